@@ -1,3 +1,4 @@
+// Layer 4: the presenter hands it two content builders; it draws the surface and its shadows.
 #pragma once
 
 #include "Eavesly/Compositing.h"

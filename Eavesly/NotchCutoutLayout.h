@@ -1,3 +1,4 @@
+// Layer 5: collapsed content hands it two side widgets; it lays them by the cutout, drawing none.
 #pragma once
 
 #include "Eavesly/Geometry.h"

@@ -1,3 +1,4 @@
+// Layer 3: the presenter hands it the container; it draws nothing, and takes clicks on it alone.
 #pragma once
 
 #include "Eavesly/Geometry.h"

@@ -1,3 +1,4 @@
+// Layer 2: the presenter hands it the hosting view; it draws the borderless window above the rest.
 #pragma once
 
 #include "Eavesly/Compositing.h"

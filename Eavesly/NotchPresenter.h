@@ -1,3 +1,4 @@
+// Layer 1 of the pill: its client hands it a style and two content builders; it draws nothing.
 #pragma once
 
 #include "Eavesly/NotchConfiguration.h"

@@ -2,8 +2,8 @@
 
 #include "Pinwell/app/DashboardWindowController.h"
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
-#include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/app/TrayFallback.h"
@@ -106,37 +106,32 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;
     m_model = std::make_unique<NotchViewModel>(NotchViewModel::Services{
-        *m_repository,
-        *m_preferences,
-        *m_notificationService,
-        *m_contentAccess,
-        env.clock,
-        env.fileBookmarks,
-        [language](const QString& english) { return language->lookup(english); },
-        [sounds = m_sounds.get()](CueSavedSound sound) { sounds->shared.play(sound); },
-        m_previewStore.get(),
-        m_previewFetcher,
-        [workspace, applications] {
-            return listLeaveItThereApplications(workspace, *applications);
-        },
-        m_leaveItThereItems.get(),
-        {},
-        {},
-        {},
-        {},
-        true,
-        true});
+        .repository = *m_repository,
+        .preferences = *m_preferences,
+        .notificationService = *m_notificationService,
+        .contentAccess = *m_contentAccess,
+        .clock = env.clock,
+        .files = env.fileBookmarks,
+        .localize = [language](const QString& english) { return language->lookup(english); },
+        .playSound = [sounds = m_sounds.get()](CueSavedSound sound) { sounds->shared.play(sound); },
+        .previewStore = m_previewStore.get(),
+        .previewFetcher = m_previewFetcher,
+        .leaveItThereApps =
+            [workspace, applications] {
+                return listLeaveItThereApplications(workspace, *applications);
+            },
+        .leaveItThereItems = m_leaveItThereItems.get()});
 
     m_fileShelf =
         FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks, env.language));
     m_model->drafts().attachFileShelfStore(m_fileShelf.get());
 
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
-    NotchPanelFactory* panels = &env.notchPanels;
+    PillSurfacesFactory* pills = &env.pillSurfaces;
     m_contextEngine = std::make_unique<ContextEngine>(
         ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
                                    env.fileBookmarks, *m_contextPreferences,
-                                   [panels] { return panels->displayUnderPointer(); }},
+                                   [pills] { return pills->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 
     m_thumbnailGenerator = std::make_unique<FileThumbnailGenerator>(env.fileBookmarks, env.clock);
@@ -153,17 +148,17 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
     m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener, env.language, env.clock);
     m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
-    m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{m_model->windowModel(),
-                                                                          env.language,
-                                                                          *m_thumbnails,
-                                                                          *m_applicationIcons,
-                                                                          *m_clipboard,
-                                                                          env.clock,
-                                                                          env.fileBookmarks,
-                                                                          *m_contentAccess,
-                                                                          m_previewWindow.get(),
-                                                                          {},
-                                                                          m_keptNoteDrafts.get()});
+    m_detailsServices = std::make_unique<DetailsServices>(
+        DetailsServices{.model = m_model->windowModel(),
+                        .language = env.language,
+                        .thumbnails = *m_thumbnails,
+                        .applicationIcons = *m_applicationIcons,
+                        .clipboard = *m_clipboard,
+                        .clock = env.clock,
+                        .files = env.fileBookmarks,
+                        .recoveryAccess = *m_contentAccess,
+                        .previewWindow = m_previewWindow.get(),
+                        .keptNoteDrafts = m_keptNoteDrafts.get()});
 
     m_dashboardAppearance = std::make_unique<DashboardAppearance>();
     // Called when the dashboard is first shown, long after this constructor.
@@ -171,12 +166,17 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         AppEnvironment& env = m_environment;
         DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
-            {m_model->windowModel(), *m_preferences, router, env.language, env.clock,
-             [] { return QTimeZone::systemTimeZone(); }, &env.systemEvents,
-             [icons = m_applicationIcons.get()](const std::optional<QString>& id) {
-                 return icons->icon(id);
-             },
-             [details](const CueInspectorRequest& request, QWidget* parent) -> QWidget* {
+            {.model = m_model->windowModel(),
+             .preferences = *m_preferences,
+             .router = router,
+             .language = env.language,
+             .clock = env.clock,
+             .timeZone = [] { return QTimeZone::systemTimeZone(); },
+             .systemEvents = &env.systemEvents,
+             .applicationIcon = [icons = m_applicationIcons.get()](
+                                    const std::optional<QString>& id) { return icons->icon(id); },
+             .makeInspector = [details](const CueInspectorRequest& request,
+                                        QWidget* parent) -> QWidget* {
                  auto* inspector = new CueInspector(*details, parent);
                  inspector->setOptions({true, true, request.contentOnly, request.compact});
                  inspector->setRecoveryMode(request.recoveryMode);
@@ -186,20 +186,24 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                  inspector->onPermanentlyDelete = request.onPermanentlyDelete;
                  return inspector;
              },
-             [details](const QUuid& id, std::function<void()> close, QWidget* parent) -> QWidget* {
+             .makeDetails = [details](const QUuid& id, std::function<void()> close,
+                                      QWidget* parent) -> QWidget* {
                  auto* view = new ContinuationDetailsView(*details, id, parent);
                  view->onClose = std::move(close);
                  return view;
              },
-             m_dashboardAppearance.get(), m_thumbnails.get(), m_previewWindow.get(),
-             &env.fileBookmarks});
+             .appearance = m_dashboardAppearance.get(),
+             .thumbnails = m_thumbnails.get(),
+             .previewWindow = m_previewWindow.get(),
+             .fileBookmarks = &env.fileBookmarks});
     };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel = env.notchPanels.makePanel(
-        *m_model, *m_preferences, m_updateModel->notchNotice(),
-        {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
+    m_pills = env.pillSurfaces.makeSurfaces(*m_model, *m_preferences, m_updateModel->notchNotice(),
+                                            {.applicationIcons = m_applicationIcons.get(),
+                                             .thumbnails = m_thumbnails.get(),
+                                             .previewWindow = m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
             SettingsActions actions;
@@ -210,28 +214,28 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                 m_contextEngine->setDeepBrowserContext(on, true);
             };
             auto* folderAccess = new FolderAccess(env.defaults);
-            SettingsSystemServices system{&m_sounds->preview,
-                                          [&env] { return env.notificationCenter.isAuthorized(); },
-                                          &env.defaults,
-                                          &env.desktopApplications,
-                                          folderAccess,
-                                          [this] { m_placeTrail->clear(); },
-                                          &env.accessibilitySwitch};
-            NotchPanelFactory& panels = env.notchPanels;
+            SettingsSystemServices system{
+                .previewSounds = &m_sounds->preview,
+                .notificationsAvailable = [&env] { return env.notificationCenter.isAuthorized(); },
+                .defaults = &env.defaults,
+                .applications = &env.desktopApplications,
+                .folderAccess = folderAccess,
+                .clearPlaceTrail = [this] { m_placeTrail->clear(); },
+                .accessibilitySwitch = &env.accessibilitySwitch};
+            PillSurfacesFactory& pills = env.pillSurfaces;
             auto* view = new SettingsView(
-                {m_model->windowModel(),
-                 *m_preferences,
-                 router,
-                 env.language,
-                 {},
-                 [&panels] { return panels.screens(); },
-                 panels.screenChanges(),
-                 std::move(actions),
-                 std::move(system),
-                 &env.shortcutKeyboard,
-                 m_updateModel.get(),
-                 [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
-                 m_dashboardAppearance.get()});
+                {.model = m_model->windowModel(),
+                 .preferences = *m_preferences,
+                 .router = router,
+                 .language = env.language,
+                 .screens = [&pills] { return pills.screens(); },
+                 .screenChanges = pills.screenChanges(),
+                 .actions = std::move(actions),
+                 .system = std::move(system),
+                 .keyboard = &env.shortcutKeyboard,
+                 .updateModel = m_updateModel.get(),
+                 .openUrl = [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
+                 .dashboardAppearance = m_dashboardAppearance.get()});
             folderAccess->setParent(view);
             return view;
         });
@@ -266,13 +270,13 @@ void AppCoordinator::openDashboard()
 
 void AppCoordinator::searchCues()
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->showSearch();
 }
 
 void AppCoordinator::openContinuation(const QUuid& cueID)
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->showContinuation(cueID);
 }
 
@@ -390,22 +394,22 @@ void AppCoordinator::wireHotKeys()
 
 void AppCoordinator::handleOnboardingPresentation(bool presented)
 {
-    m_panel->setOnboardingIsPresented(presented);
-    m_panel->syncSurfaces();
+    m_pills->setOnboardingIsPresented(presented);
+    m_pills->syncSurfaces();
     if (presented) {
         m_contextEngine->stop();
-        m_panel->setContextInteractionAllowed(false);
-        m_panel->hideUpdateNotice();
+        m_pills->setContextInteractionAllowed(false);
+        m_pills->hideUpdateNotice();
         m_model->dismiss();
-        m_panel->applyPresenterSettings();
-        m_panel->collapseAndResumeHoverLater();
+        m_pills->applyPresenterSettings();
+        m_pills->collapseAndResumeHoverLater();
         return;
     }
     if (!m_allowsLiveContext)
         return;
-    m_panel->setContextInteractionAllowed(true);
-    m_panel->applyPresenterSettings();
-    m_panel->presentUpdateNoticeIfPossible();
+    m_pills->setContextInteractionAllowed(true);
+    m_pills->applyPresenterSettings();
+    m_pills->presentUpdateNoticeIfPossible();
     queueInitialLoad();
     m_contextEngine->start();
 }
@@ -423,14 +427,14 @@ void AppCoordinator::handleContextAvailability(bool available)
 {
     if (m_onboarding->isPresented())
         return;
-    m_panel->setContextInteractionAllowed(available);
+    m_pills->setContextInteractionAllowed(available);
     if (!available) {
-        m_panel->hideUpdateNotice();
+        m_pills->hideUpdateNotice();
         m_model->dismiss();
-        m_panel->applyPresenterSettings();
+        m_pills->applyPresenterSettings();
     } else {
-        m_panel->applyPresenterSettings();
-        m_panel->presentUpdateNoticeIfPossible();
+        m_pills->applyPresenterSettings();
+        m_pills->presentUpdateNoticeIfPossible();
     }
 }
 

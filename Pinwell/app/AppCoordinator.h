@@ -28,7 +28,7 @@ class GlobalCaptureHotKeyController;
 class JSONContinuationRepository;
 class LinkPreviewService;
 class LinkPreviewStore;
-class NotchPanelControlling;
+class PillSurfaces;
 class NotchViewModel;
 class OnboardingAccessibilityModel;
 class OnboardingFlowModel;
@@ -125,7 +125,7 @@ public:
     NotchViewModel& model() const { return *m_model; }
     PinwellPreferences& preferences() const { return *m_preferences; }
     ContextEngine& contextEngine() const { return *m_contextEngine; }
-    NotchPanelControlling& panel() const { return *m_panel; }
+    PillSurfaces& pills() const { return *m_pills; }
     DashboardWindowController& dashboard() const { return *m_dashboard; }
     DashboardAppearance& dashboardAppearance() const { return *m_dashboardAppearance; }
     // What the cue inspector, the details view and the cue pictures work with.
@@ -259,7 +259,7 @@ private:
     std::unique_ptr<DashboardAppearance> m_dashboardAppearance;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
-    std::unique_ptr<NotchPanelControlling> m_panel;
+    std::unique_ptr<PillSurfaces> m_pills;
     std::unique_ptr<SettingsWindowController> m_settings;
     std::unique_ptr<OnboardingFlowModel> m_onboardingFlow;
     std::unique_ptr<OnboardingAccessibilityModel> m_onboardingAccessibility;

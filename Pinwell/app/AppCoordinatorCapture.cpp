@@ -2,8 +2,8 @@
 // and "new" URL commands.
 #include "Pinwell/app/AppCoordinator.h"
 
-#include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
@@ -109,7 +109,7 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
     QPointer<AppCoordinator> self(this);
     NotchViewModel& model = *m_model;
     if (request.resume && !model.saving().isSaving() && model.preferredComposerType()) {
-        m_panel->openComposer(model.currentContext());
+        m_pills->openComposer(model.currentContext());
         co_return;
     }
     const std::optional<PinwellContext> place =
@@ -155,7 +155,7 @@ bool AppCoordinator::isPersonWriting() const
 QCoro::Task<void> AppCoordinator::fillComposer(PinwellContext place, CaptureRequest request)
 {
     NotchViewModel& model = *m_model;
-    m_panel->openComposer(place);
+    m_pills->openComposer(place);
     const bool resolved = co_await waitForCaptureResolution();
     if (!resolved)
         co_return;

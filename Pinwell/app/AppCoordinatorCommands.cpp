@@ -2,7 +2,7 @@
 #include "Pinwell/app/AppCoordinator.h"
 
 #include "Pinwell/app/DashboardWindowController.h"
-#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"

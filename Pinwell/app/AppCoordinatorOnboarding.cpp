@@ -35,16 +35,21 @@ void AppCoordinator::makeOnboarding()
 
     const auto makeView = [this, &env, flow, accessibility](OnboardingWindowController& window) {
         QPointer<OnboardingWindowController> controller(&window);
-        return new GettingStartedView({env.language, *m_preferences, *flow, *accessibility,
-                                       env.clock,
-                                       [controller] {
-                                           if (controller)
-                                               controller->finish();
-                                       },
-                                       [controller] {
-                                           if (controller)
-                                               controller->closeWindow();
-                                       }});
+        return new GettingStartedView({.language = env.language,
+                                       .preferences = *m_preferences,
+                                       .flow = *flow,
+                                       .accessibility = *accessibility,
+                                       .clock = env.clock,
+                                       .onDone =
+                                           [controller] {
+                                               if (controller)
+                                                   controller->finish();
+                                           },
+                                       .onClose =
+                                           [controller] {
+                                               if (controller)
+                                                   controller->closeWindow();
+                                           }});
     };
     m_onboarding =
         std::make_unique<OnboardingWindowController>(env.language, env.windowActivation, makeView);

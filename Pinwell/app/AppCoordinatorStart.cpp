@@ -1,8 +1,8 @@
 // Start-up, the periodic refresh, the notification switch and shut-down.
 #include "Pinwell/app/AppCoordinator.h"
 
-#include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/integrations/CueSnapshot.h"
@@ -75,10 +75,10 @@ void AppCoordinator::start()
         queueInitialLoad();
     }
 
-    m_panel->setOnboardingIsPresented(!completed);
-    m_panel->syncSurfaces();
-    m_panel->setHasStarted(true);
-    m_panel->syncSurfaces();
+    m_pills->setOnboardingIsPresented(!completed);
+    m_pills->syncSurfaces();
+    m_pills->setHasStarted(true);
+    m_pills->syncSurfaces();
 
     offerWhatsNew(completed);
     if (!completed)
@@ -202,10 +202,10 @@ void AppCoordinator::offerWhatsNew(bool completed)
 
 void AppCoordinator::enterOnboarding()
 {
-    m_panel->setContextInteractionAllowed(false);
-    m_panel->hideUpdateNotice();
+    m_pills->setContextInteractionAllowed(false);
+    m_pills->hideUpdateNotice();
     m_model->dismiss();
-    m_panel->applyPresenterSettings();
+    m_pills->applyPresenterSettings();
     QMetaObject::invokeMethod(
         this, [this] { m_onboarding->show(); }, Qt::QueuedConnection);
 }

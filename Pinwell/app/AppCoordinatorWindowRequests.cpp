@@ -1,7 +1,7 @@
 // Who reacts to each request of the pill and the windows.
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/DashboardWindowController.h"
-#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/composer/FilePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
@@ -13,7 +13,7 @@ namespace pinwell {
 
 void AppCoordinator::requestOpenDashboard()
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->show();
 }
 
@@ -37,14 +37,14 @@ void AppCoordinator::requestOpenShortcutSettings()
 
 void AppCoordinator::requestOpenChecklistLibrary()
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->router().openChecklistLibrary();
     m_dashboard->show();
 }
 
 void AppCoordinator::requestReuseChecklist(const QUuid& cueID)
 {
-    m_panel->openComposerWithChecklist(cueID);
+    m_pills->openComposerWithChecklist(cueID);
 }
 
 // The file picker holds the pill open while it is up and hands the files to the composer.

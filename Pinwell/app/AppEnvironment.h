@@ -7,7 +7,7 @@
 
 namespace pinwell {
 
-class NotchPanelFactory;
+class PillSurfacesFactory;
 class LanguageStore;
 namespace platform {
 class Accessibility;
@@ -55,7 +55,7 @@ struct AppEnvironment {
     platform::ProcessStarter& processStarter;
     platform::SoundOutput& soundOutput;
     platform::WindowActivation& windowActivation;
-    NotchPanelFactory& notchPanels;
+    PillSurfacesFactory& pillSurfaces;
     platform::LoginItem& loginItem;
     // The keyboard a shortcut recorder takes while it records.
     platform::ShortcutKeyboard& shortcutKeyboard;

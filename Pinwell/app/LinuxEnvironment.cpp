@@ -1,7 +1,7 @@
 #include "Pinwell/app/LinuxEnvironment.h"
 
-#include "Pinwell/app/NotchPanelControlling.h"
-#include "Pinwell/app/PillNotchPanel.h"
+#include "Pinwell/app/PillSurfaces.h"
+#include "Pinwell/app/ScreenPillSurfaces.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
@@ -55,8 +55,8 @@ struct LinuxEnvironment::Backends {
     platform::XdgAutostartEntry loginItem;
     platform::X11ShortcutKeyboard shortcutKeyboard;
     platform::X11SystemTrayHost trayHost;
-    std::unique_ptr<NotchPanelFactory> notchPanels =
-        makePillNotchPanelFactory(language, workspace, systemEvents, clock, fileBookmarks, hotKeys);
+    std::unique_ptr<PillSurfacesFactory> pillSurfaces = makeScreenPillSurfacesFactory(
+        language, workspace, systemEvents, clock, fileBookmarks, hotKeys);
 };
 
 LinuxEnvironment::LinuxEnvironment(platform::UserDefaults& defaults, LanguageStore& language)
@@ -89,7 +89,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->processStarter,
                           d->soundOutput,
                           d->windowActivation,
-                          *d->notchPanels,
+                          *d->pillSurfaces,
                           d->loginItem,
                           d->shortcutKeyboard,
                           d->trayHost,

@@ -390,6 +390,7 @@ void AttachmentComposerView::rebuildForm()
     switch (m_type) {
     case AttachmentType::note: {
         auto* note = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
+        note->setPopupsClearOf(m_actionRow);
         // Whether the note names another place is known once it has been read.
         connect(note, &NoteForm::noteRead, this, &AttachmentComposerView::updateLeaveButton);
         m_form = note;

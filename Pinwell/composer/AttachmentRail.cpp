@@ -459,7 +459,8 @@ QVariant AttachmentCardItems::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return entry.card.name;
     case Qt::AccessibleDescriptionRole:
-        return detail(index.row()) + QStringLiteral(", ") + m_language.lookup(entry.card.kind);
+        return m_language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                       {detail(index.row()), m_language.lookup(entry.card.kind)});
     case Qt::ToolTipRole:
         return plainToolTip(toolTip(index.row()));
     default:

@@ -148,7 +148,8 @@ QString FileShelfItems::label(int row) const
     const QString& name = m_items.at(row).displayName;
     if (!facts(row).unavailable)
         return name;
-    return name + QStringLiteral(", ") + m_language.lookup(QStringLiteral("File unavailable"));
+    return m_language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                   {name, m_language.lookup(QStringLiteral("File unavailable"))});
 }
 
 QString FileShelfItems::toolTip(int row) const

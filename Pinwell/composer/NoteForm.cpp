@@ -138,6 +138,14 @@ void NoteForm::acceptDate(const QDateTime& date)
         m_field->setFocus(Qt::OtherFocusReason);
 }
 
+void NoteForm::setPopupsClearOf(const QWidget* area)
+{
+    m_popupsClearOf = area;
+    for (QWidget* row : reminderRows())
+        if (auto* question = qobject_cast<ReminderClarification*>(row))
+            question->setPopupClearOf(area);
+}
+
 QList<QWidget*> NoteForm::reminderRows() const
 {
     QList<QWidget*> rows;
@@ -189,6 +197,7 @@ void NoteForm::rebuildReminderRows()
         else
             row = new ReminderClarification(m_store, day, hour, minute, expression,
                                             m_clock.timeZone(), m_clock.now(), callbacks, this);
+        row->setPopupClearOf(m_popupsClearOf);
         // As wide as its words, on the leading side of the form's direction.
         m_rows->addWidget(row, 0, Qt::AlignLeading);
     };

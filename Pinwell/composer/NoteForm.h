@@ -3,6 +3,7 @@
 #include "Pinwell/composer/ComposerClock.h"
 #include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -43,6 +44,8 @@ public:
     QList<QWidget*> reminderRows() const;
     // Reads the note now, without waiting for the pause.
     void readNote();
+    // The reminder questions' popups open below `area` rather than over it.
+    void setPopupsClearOf(const QWidget* area);
 
 signals:
     // The note was read again: what depends on its whole text (the leave button's title, the
@@ -69,6 +72,7 @@ private:
     // What the rows show: the reading of the note and whether it asks for a time at all.
     std::optional<std::pair<NaturalLanguageReminderResult, bool>> m_shownReading;
     bool m_typing = false;
+    QPointer<const QWidget> m_popupsClearOf;
 };
 
 } // namespace pinwell

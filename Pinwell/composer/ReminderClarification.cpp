@@ -21,6 +21,9 @@
 namespace pinwell {
 namespace {
 
+// Between the composer's hint line and a popup that opens below it.
+constexpr int popupGap = 6;
+
 // Closes with the popup: whatever hides it (a click outside, Escape) releases the hold.
 class ClarificationPopup : public QFrame {
 public:
@@ -204,7 +207,13 @@ void ReminderClarification::placePopup()
 {
     QFrame* popup = m_popup;
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
+    QPoint at = mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height()));
+    if (m_clearOf && m_clearOf->isVisible()) {
+        const QRect area(m_clearOf->mapToGlobal(QPoint(0, 0)), m_clearOf->size());
+        if (QRect(at, popup->size()).intersects(area))
+            at.setY(area.bottom() + 1 + popupGap);
+    }
+    popup->move(at);
 }
 
 void ReminderClarification::chooseMeridiem(bool pm)
@@ -216,7 +225,7 @@ void ReminderClarification::chooseMeridiem(bool pm)
         m_error = QStringLiteral(
             "This time is skipped or repeated when clocks change. Choose a different time.");
         if (m_errorLabel) {
-            m_errorLabel->setText(m_error);
+            m_errorLabel->setText(m_store.lookup(m_error));
             m_errorLabel->show();
             placePopup();
         }

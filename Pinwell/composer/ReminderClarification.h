@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimeZone>
 #include <functional>
@@ -44,11 +45,15 @@ public:
     void ask(QDateTime day, std::optional<int> hour, int minute, QString expression, QDateTime now);
     // A newer reading asks nothing of this kind: the line goes, and a press no longer opens it.
     void withdraw() { m_withdrawn = true; }
+    // The popup opens below `area` (the composer's hint line and its leave button) rather than
+    // over it, so both are read while the question is open.
+    void setPopupClearOf(const QWidget* area) { m_clearOf = area; }
 
 private:
     void openPopup();
     void fillPopup();
-    // Sizes the popup to its content and sets it under the line.
+    // Sizes the popup to its content and sets it under the line, or under the area it keeps
+    // clear of when it would cover that area.
     void placePopup();
     void closePopup();
     void releaseHold();
@@ -66,6 +71,7 @@ private:
     QString m_error;
     QFrame* m_popup = nullptr;
     QLabel* m_errorLabel = nullptr;
+    QPointer<const QWidget> m_clearOf;
 };
 
 } // namespace pinwell

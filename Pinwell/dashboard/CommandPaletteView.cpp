@@ -56,7 +56,8 @@ public:
             return {};
         const PaletteEntry& e = m_entries[index.row()];
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return shown(e.title, e) + QStringLiteral(", ") + shown(e.subtitle, e);
+            return m_language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                           {shown(e.title, e), shown(e.subtitle, e)});
         return {};
     }
     const LanguageStore& language() const { return m_language; }

@@ -137,7 +137,7 @@ QLabel* DashboardSidebar::addSection(const char* title, bool first)
 void DashboardSidebar::relabel()
 {
     for (const auto& [label, title] : m_sectionTitles)
-        label->setText(m_language.lookup(title));
+        label->setText(m_language.lookup(title, QStringLiteral("sidebar section")));
     for (SidebarRow* row : findChildren<SidebarRow*>())
         row->relabel();
     m_settings->setToolTip(m_language.lookup(QStringLiteral("Open Pinwell Settings")));

@@ -165,7 +165,7 @@ QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& del
 {
     if (deletedAt) {
         const QString day = localizedDateText(*deletedAt, date_skeleton::yearMonthDay, zone, store);
-        return store.lookup(QStringLiteral("Deleted")) + QLatin1Char(' ') + day;
+        return store.lookupFilled(QStringLiteral("Deleted {0}"), {day});
     }
     return relativeText(cue.createdAt, now, store);
 }

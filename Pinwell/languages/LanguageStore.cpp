@@ -96,6 +96,16 @@ QString LanguageStore::lookup(const QString& english) const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString LanguageStore::lookup(const QString& english, const QString& sense) const
+{
+    const QString key = english + QStringLiteral(" [") + sense + QLatin1Char(']');
+    if (const LanguageTable* table = tableFor(effectiveLanguage())) {
+        if (table->find(key))
+            return localize(key, *table, textForm());
+    }
+    return lookup(english);
+}
+
 QString LanguageStore::lookupFilled(const QString& englishTemplate, const QStringList& values) const
 {
     return filledTemplate(lookup(englishTemplate), values);

@@ -48,6 +48,12 @@ public:
     AppLanguage effectiveLanguage() const;
     // The text shown for `english` in the effective language.
     QString lookup(const QString& english) const;
+    // The text shown for `english` used in one of two senses that English writes alike and other
+    // languages do not (a "Reminder" column of one reminder each, the sidebar's "Reminder" section
+    // that lists them): the catalogs' key is `english` with the sense in brackets ("Reminder
+    // [sidebar section]"). English, and a catalog without that key, show `english` looked up as
+    // usual.
+    QString lookup(const QString& english, const QString& sense) const;
     // The looked-up template with its placeholders filled by `values`, put in as given.
     QString lookupFilled(const QString& englishTemplate, const QStringList& values) const;
     // The count message of a count key ("{0} cues to restore") in the effective language: its

@@ -43,11 +43,8 @@ ComposerSave::ComposerSave(Services services, QObject* parent)
       m_playSound(std::move(services.playSound)), m_showMessage(std::move(services.showMessage)),
       m_capturePlace(std::move(services.capturePlace)), m_filePlace(std::move(services.filePlace)),
       m_captureShortfall(std::move(services.captureShortfall)),
-      m_opening(std::move(services.opening)),
-      m_learnCompletion(std::move(services.learnCompletion)),
-      m_clearSavedDraft(std::move(services.clearSavedDraft)),
-      m_dismiss(std::move(services.dismiss)), m_clock(services.clock),
-      m_confirmationTask(services.clock)
+      m_opening(std::move(services.opening)), m_dismiss(std::move(services.dismiss)),
+      m_clock(services.clock), m_confirmationTask(services.clock)
 {
 }
 
@@ -201,7 +198,7 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
     const Continuation saved = outcome.cue;
     if (const auto key = LinkPreviews::placeIconKey(saved))
         m_previews.requestPlaceIcon(*key);
-    m_learnCompletion(saved);
+    emit cueStored(saved);
     m_cues.upsertContinuation(saved);
     if (m_preferences.automaticLinkPreviews())
         m_previews.fetchLinkPreview(saved.id);
@@ -217,7 +214,7 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
 
 void ComposerSave::complete(const QueuedSave& save)
 {
-    m_clearSavedDraft(save.cue.payload.kind());
+    emit draftSaved(save.cue.payload.kind());
     if (m_preferences.confirmationSound() && m_playSound)
         m_playSound(m_preferences.cueSavedSound());
     if (!m_preferences.showAttachedConfirmation()) {
@@ -334,7 +331,7 @@ QCoro::Task<void> ComposerSave::runRetriedSave(Continuation cue)
         if (m_preferences.automaticLinkPreviews())
             m_previews.fetchLinkPreview(saved.id);
         m_waking.visits().registerPresent(saved.id);
-        m_learnCompletion(saved);
+        emit cueStored(saved);
         co_await scheduleSavedNoteReminder(saved);
         if (!self)
             co_return;

@@ -74,10 +74,6 @@ public:
         // The opening of the composer now: an outcome touches the composer only while the
         // opening that submitted the cue lasts.
         std::function<QUuid()> opening;
-        // A stored cue: its text is learnt for the completion of later notes.
-        std::function<void(const Continuation&)> learnCompletion;
-        // The saved cue's draft is cleared; the others are kept for the next opening.
-        std::function<void(AttachmentType)> clearSavedDraft;
         // Returns the pill to rest.
         std::function<void()> dismiss;
     };
@@ -98,6 +94,13 @@ public:
     // The pill's "Left …" peek, hidden after `seconds` unless something replaced it.
     void showSavedConfirmation(const QString& summary, double seconds);
     void cancelConfirmation() { m_confirmationTask.cancel(); }
+
+signals:
+    // A cue was stored (its text is then learnt for the completion of later notes).
+    void cueStored(const Continuation& cue);
+    // The composer's save of a draft of `type` went through while its opening lasts: that draft
+    // is cleared, the others are kept for the next opening.
+    void draftSaved(AttachmentType type);
 
 private:
     struct QueuedSave {
@@ -138,8 +141,6 @@ private:
     std::function<PinwellContext(const PinwellContext&)> m_filePlace;
     std::function<std::optional<QString>(const PinwellContext&)> m_captureShortfall;
     std::function<QUuid()> m_opening;
-    std::function<void(const Continuation&)> m_learnCompletion;
-    std::function<void(AttachmentType)> m_clearSavedDraft;
     std::function<void()> m_dismiss;
     platform::Clock& m_clock;
     DelayedAction m_confirmationTask;

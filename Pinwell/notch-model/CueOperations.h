@@ -191,6 +191,13 @@ public:
 
     // ---- Recently Deleted, backup and restore (CueOperationsRecovery.cpp). ----
 
+    // The saved cues and the live Recently Deleted entries, read at `at`.
+    struct RecoverySnapshot {
+        QList<Continuation> active;
+        QList<RecentlyDeletedCue> deleted;
+        QDateTime at;
+    };
+
     QCoro::Task<void> refreshRecentlyDeleted();
     void restoreFromRecentlyDeleted(const QUuid& cueID);
     void permanentlyDeleteRecentlyDeleted(const QUuid& cueID);
@@ -226,6 +233,9 @@ private:
         std::function<bool(const Continuation&)> precondition;
     };
     using BackupRestoreOutcome = platform::Result<CueBackupRestoreResult, BackupFailure>;
+    // The snapshot a backup or a restore preview starts from, read once the updates queued
+    // before it have been written.
+    QCoro::Task<platform::Result<RecoverySnapshot, BackupFailure>> settledRecoverySnapshot();
 
     QDateTime now() const;
     QString localized(const QString& english) const;

@@ -11,10 +11,7 @@ namespace pinwell {
 
 namespace {
 
-struct RecoverySnapshot {
-    QList<Continuation> active;
-    QList<RecentlyDeletedCue> deleted;
-};
+using RecoverySnapshot = CueOperations::RecoverySnapshot;
 
 // The stored cues and the live Recently Deleted entries at `now`.
 QCoro::Task<StorageResult<RecoverySnapshot>>
@@ -27,7 +24,8 @@ readRecoverySnapshot(ContinuationRecoveryRepository& repository, QDateTime now)
     auto deleted = co_await std::move(reading);
     if (deleted.isError())
         co_return platform::fail(std::move(deleted).error());
-    co_return platform::ok(RecoverySnapshot{std::move(active).value(), std::move(deleted).value()});
+    co_return platform::ok(
+        RecoverySnapshot{std::move(active).value(), std::move(deleted).value(), std::move(now)});
 }
 
 platform::Result<CueBackupRestorePreview, BackupFailure>
@@ -60,7 +58,9 @@ QString BackupFailure::message() const
         return pinwell::message(*error);
     if (const auto* error = std::get_if<StorageError>(&value))
         return error->message();
-    return QStringLiteral("A restore is already running. Your cues have not changed.");
+    if (std::holds_alternative<RestoreRunning>(value))
+        return QStringLiteral("A restore is already running. Your cues have not changed.");
+    return QStringLiteral("Pinwell stopped before this could finish.");
 }
 
 QCoro::Task<StorageStatus> CueOperations::reloadRecentlyDeleted()
@@ -200,43 +200,43 @@ QCoro::Task<void> CueOperations::waitForQueuedMutations()
         co_await tail->finished();
 }
 
-QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>>
-CueOperations::loadBackupSnapshot()
+QCoro::Task<platform::Result<CueOperations::RecoverySnapshot, BackupFailure>>
+CueOperations::settledRecoverySnapshot()
 {
     const QPointer<CueOperations> self(this);
     co_await waitForQueuedMutations();
     if (!self)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+        co_return platform::fail(BackupFailure(BackupFailure::Stopped{}));
     ContinuationRecoveryRepository* recoverable = recovery();
     if (!recoverable)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     auto reading = readRecoverySnapshot(*recoverable, now());
     auto snapshot = co_await std::move(reading);
     if (!self)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+        co_return platform::fail(BackupFailure(BackupFailure::Stopped{}));
     if (snapshot.isError())
         co_return platform::fail(BackupFailure(std::move(snapshot).error()));
+    co_return platform::ok(std::move(snapshot).value());
+}
+
+QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>>
+CueOperations::loadBackupSnapshot()
+{
+    auto reading = settledRecoverySnapshot();
+    auto snapshot = co_await std::move(reading);
+    if (snapshot.isError())
+        co_return platform::fail(std::move(snapshot).error());
     co_return platform::ok(std::move(snapshot).value().active);
 }
 
 QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
 CueOperations::prepareBackupRestore(QList<Continuation> archiveCues)
 {
-    const QPointer<CueOperations> self(this);
-    co_await waitForQueuedMutations();
-    if (!self)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
-    ContinuationRecoveryRepository* recoverable = recovery();
-    if (!recoverable)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
-    const QDateTime at = now();
-    auto reading = readRecoverySnapshot(*recoverable, at);
+    auto reading = settledRecoverySnapshot();
     auto snapshot = co_await std::move(reading);
-    if (!self)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     if (snapshot.isError())
-        co_return platform::fail(BackupFailure(std::move(snapshot).error()));
-    co_return restorePreview(archiveCues, snapshot.value(), at);
+        co_return platform::fail(std::move(snapshot).error());
+    co_return restorePreview(archiveCues, snapshot.value(), snapshot.value().at);
 }
 
 QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
@@ -256,10 +256,11 @@ CueOperations::restoreBackup(QList<Continuation> archiveCues)
         [this, archiveCues, outcome] { return restoreBackupOperation(archiveCues, outcome); });
     co_await ticket.finished();
     if (!self)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+        co_return platform::fail(BackupFailure(BackupFailure::Stopped{}));
     setIsCueRecoveryBusy(false);
+    // The restore leaves no outcome only when it found this object gone.
     if (!*outcome)
-        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+        co_return platform::fail(BackupFailure(BackupFailure::Stopped{}));
     co_return std::move(**outcome);
 }
 

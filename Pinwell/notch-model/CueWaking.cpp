@@ -38,8 +38,7 @@ std::optional<QDateTime> wakeDate(const Continuation& cue)
 CueWaking::CueWaking(Services services, QObject* parent)
     : QObject(parent), m_cues(services.cues), m_repository(services.repository),
       m_notificationService(services.notificationService), m_clock(services.clock),
-      m_withDescription(std::move(services.withDescription)),
-      m_refresh(std::move(services.refresh)), m_snoozeWakeTask(m_clock)
+      m_withDescription(std::move(services.withDescription)), m_snoozeWakeTask(m_clock)
 {
 }
 
@@ -222,8 +221,7 @@ void CueWaking::scheduleSnoozeWake()
         return;
     const double seconds = std::max(double(now.msecsTo(*earliest)) / 1000.0, shortestWaitSeconds);
     m_snoozeWakeTask.schedule(DelayedAction::Seconds(seconds), [this] {
-        if (m_refresh)
-            m_refresh();
+        emit nextCueCameDue();
         scheduleSnoozeWake();
     });
 }

@@ -36,8 +36,6 @@ public:
         platform::Clock& clock;
         // The English template of an error translated, its "{0}" filled with a description.
         std::function<QString(const QString&, const QString&)> withDescription;
-        // Runs when the next cue comes due (see scheduleSnoozeWake).
-        std::function<void()> refresh;
     };
 
     static constexpr double shortestWaitSeconds = 0.05;
@@ -100,6 +98,10 @@ public:
     // Everything about past cues goes: visits, peeked reminders and the next wake.
     void forgetAll();
 
+signals:
+    // The next cue came due (see scheduleSnoozeWake): the place in front is looked at again.
+    void nextCueCameDue();
+
 private:
     static std::optional<std::pair<Continuation, ContextMatch>>
     bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place, MatchableCues& keys);
@@ -110,7 +112,6 @@ private:
     PinwellNotificationScheduling& m_notificationService;
     platform::Clock& m_clock;
     std::function<QString(const QString&, const QString&)> m_withDescription;
-    std::function<void()> m_refresh;
     ReturnVisitTracker m_returnVisits{1.5};
     std::optional<ContextObservation> m_latestObservation;
     std::optional<Continuation> m_savingVisit;

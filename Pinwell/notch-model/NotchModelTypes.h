@@ -72,11 +72,16 @@ struct BackupFailure {
     struct RestoreRunning {
         bool operator==(const RestoreRunning&) const = default;
     };
-    std::variant<CueBackupError, StorageError, RestoreRunning> value;
+    // The cue operations were torn down (the program is quitting) before the work finished.
+    struct Stopped {
+        bool operator==(const Stopped&) const = default;
+    };
+    std::variant<CueBackupError, StorageError, RestoreRunning, Stopped> value;
 
     BackupFailure(CueBackupError e) : value(e) {}
     BackupFailure(StorageError e) : value(std::move(e)) {}
     BackupFailure(RestoreRunning e) : value(e) {}
+    BackupFailure(Stopped e) : value(e) {}
     // The English sentence shown to the user.
     QString message() const;
     bool operator==(const BackupFailure&) const = default;

@@ -13,12 +13,19 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_playSound(std::move(services.playSound)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
-      m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
-                                          std::move(services.timeZone)}),
+      m_noteReading(NoteReading::Services{.preferences = m_preferences,
+                                          .clock = m_clock,
+                                          .calendar = std::move(services.calendar),
+                                          .timeZone = std::move(services.timeZone)}),
       m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
-          CueOperations::Services{m_repository, m_preferences, m_notificationService,
-                                  m_contentAccess, m_clock, m_localize, services.previewStore},
+          CueOperations::Services{.repository = m_repository,
+                                  .preferences = m_preferences,
+                                  .notificationService = m_notificationService,
+                                  .contentAccess = m_contentAccess,
+                                  .clock = m_clock,
+                                  .localize = m_localize,
+                                  .previewStore = services.previewStore},
           static_cast<CueFollowUps&>(*this)))
 {
     PinwellContext place;
@@ -26,67 +33,96 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     m_pill.setCurrentContext(place);
     forwardPillSignals();
     m_previews = std::make_unique<LinkPreviews>(
-        LinkPreviews::Services{*m_cues, services.previewStore, std::move(services.previewFetcher)});
-    m_reminders =
-        std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
+        LinkPreviews::Services{.cues = *m_cues,
+                               .store = services.previewStore,
+                               .fetcher = std::move(services.previewFetcher)});
+    m_reminders = std::make_unique<CueReminders>(
+        CueReminders::Services{.cues = *m_cues, .notificationService = m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { m_composerSave->retry(); });
-    m_waking = std::make_unique<CueWaking>(
-        CueWaking::Services{*m_cues, m_repository, m_notificationService, m_clock,
-                            [this](const QString& english, const QString& description) {
-                                return withDescription(english, description);
-                            },
-                            [this] { m_pillWaking->refreshForCurrentContext(); }});
+    m_waking = std::make_unique<CueWaking>(CueWaking::Services{
+        .cues = *m_cues,
+        .repository = m_repository,
+        .notificationService = m_notificationService,
+        .clock = m_clock,
+        .withDescription = [this](const QString& english, const QString& description) {
+            return withDescription(english, description);
+        }});
+    connect(m_waking.get(), &CueWaking::nextCueCameDue, this,
+            [this] { m_pillWaking->refreshForCurrentContext(); });
     m_pillWaking = std::make_unique<PillWaking>(PillWaking::Services{
-        m_pill, *m_waking, *m_cues, *m_saving, m_preferences, m_panelRequests, m_clock, m_playSound,
-        [this](const QString& english) { return localized(english); }, [this] { dismiss(); },
-        [this](const PinwellContext& place) { openComposer(place, true); }});
+        .pill = m_pill,
+        .waking = *m_waking,
+        .cues = *m_cues,
+        .saving = *m_saving,
+        .preferences = m_preferences,
+        .panel = m_panelRequests,
+        .clock = m_clock,
+        .playSound = m_playSound,
+        .localize = [this](const QString& english) { return localized(english); },
+        .dismiss = [this] { dismiss(); },
+        .openComposer = [this](const PinwellContext& place) { openComposer(place, true); }});
     m_checklist = std::make_unique<ChecklistDraft>();
     m_captureHint = std::make_unique<CaptureHint>(CaptureHint::Services{
-        m_preferences, m_clock, m_pill, *m_saving, *m_cues, m_panelRequests, *m_pillWaking, [this] {
+        .preferences = m_preferences,
+        .clock = m_clock,
+        .pill = m_pill,
+        .saving = *m_saving,
+        .cues = *m_cues,
+        .panel = m_panelRequests,
+        .pillWaking = *m_pillWaking,
+        .composerHoldsDraft = [this] {
             return !m_drafts->noteDraft().isEmpty() || !m_drafts->linkDraft().isEmpty() ||
                    !m_drafts->linkMessageDraft().isEmpty() ||
                    composerHasDraft(AttachmentType::checklist) ||
                    m_drafts->fileDraftURL().has_value();
         }});
     m_drafts = std::make_unique<ComposerDrafts>(
-        ComposerDrafts::Services{m_files, m_localize, std::move(services.makeFileBookmark),
-                                 std::move(services.makeFileShelfStore)});
+        ComposerDrafts::Services{.files = m_files,
+                                 .localize = m_localize,
+                                 .makeFileBookmark = std::move(services.makeFileBookmark),
+                                 .makeFileShelfStore = std::move(services.makeFileShelfStore)});
     connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
             &NotchViewModel::noteDraftDidChange);
-    m_leaveItThere = std::make_unique<LeaveItThereReading>(LeaveItThereReading::Services{
-        m_clock, std::move(services.leaveItThereApps), services.leaveItThereItems});
+    m_leaveItThere = std::make_unique<LeaveItThereReading>(
+        LeaveItThereReading::Services{.clock = m_clock,
+                                      .applications = std::move(services.leaveItThereApps),
+                                      .items = services.leaveItThereItems});
     m_composerSave = std::make_unique<ComposerSave>(ComposerSave::Services{
-        m_repository,
-        m_preferences,
-        m_notificationService,
-        *m_cues,
-        *m_saving,
-        *m_reminders,
-        *m_previews,
-        *m_waking,
-        *m_pillWaking,
-        m_pill,
-        *m_leaveItThere,
-        *m_drafts,
-        m_noteReading,
-        m_clock,
-        m_localize,
-        m_playSound,
-        [this](const std::optional<QString>& message) { setValidationMessage(message); },
-        [this] { return m_captureContext ? *m_captureContext : m_pill.currentContext(); },
-        [this](const PinwellContext& place) { return fileDraftContext(place); },
-        [this](const PinwellContext& place) -> std::optional<QString> {
+        .repository = m_repository,
+        .preferences = m_preferences,
+        .notificationService = m_notificationService,
+        .cues = *m_cues,
+        .saving = *m_saving,
+        .reminders = *m_reminders,
+        .previews = *m_previews,
+        .waking = *m_waking,
+        .pillWaking = *m_pillWaking,
+        .pill = m_pill,
+        .leaveItThere = *m_leaveItThere,
+        .drafts = *m_drafts,
+        .noteReading = m_noteReading,
+        .clock = m_clock,
+        .localize = m_localize,
+        .playSound = m_playSound,
+        .showMessage =
+            [this](const std::optional<QString>& message) { setValidationMessage(message); },
+        .capturePlace =
+            [this] { return m_captureContext ? *m_captureContext : m_pill.currentContext(); },
+        .filePlace = [this](const PinwellContext& place) { return fileDraftContext(place); },
+        .captureShortfall = [this](const PinwellContext& place) -> std::optional<QString> {
             const AppContextProfile profile = captureProfile(place);
             if (meetsCaptureRequirement(place, profile))
                 return std::nullopt;
             return captureRequirementText(profile);
         },
-        [this] { return m_captureSessionID; },
-        [this](const Continuation& cue) { recordLocalCompletion(cue); },
-        [this](AttachmentType type) { resetDraftsAfterSave(type); },
-        [this] { dismiss(); }});
-    m_captureResolution = std::make_unique<CaptureResolution>(
-        CaptureResolution::Services{m_clock, m_pill, [this] { return m_captureSessionID; }});
+        .opening = [this] { return m_captureSessionID; },
+        .dismiss = [this] { dismiss(); }});
+    connect(m_composerSave.get(), &ComposerSave::cueStored, this,
+            &NotchViewModel::recordLocalCompletion);
+    connect(m_composerSave.get(), &ComposerSave::draftSaved, this,
+            &NotchViewModel::resetDraftsAfterSave);
+    m_captureResolution = std::make_unique<CaptureResolution>(CaptureResolution::Services{
+        .clock = m_clock, .pill = m_pill, .opening = [this] { return m_captureSessionID; }});
     connect(m_captureResolution.get(), &CaptureResolution::started, this,
             [this] { setValidationMessage(std::nullopt); });
     connect(m_captureResolution.get(), &CaptureResolution::resolved, this,
@@ -100,15 +136,17 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                 setValidationMessage(captureRequirementText(profile));
             });
     m_linkAutofill = std::make_unique<LinkAutofill>(LinkAutofill::Services{
-        *m_drafts,
-        [this](const QUuid& openingID) {
-            return m_captureSessionID == openingID &&
-                   m_pill.displayState() == NotchDisplayState::expanded;
-        },
-        [this] {
-            const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
-            return attaching && attaching->type == AttachmentType::link;
-        }});
+        .drafts = *m_drafts,
+        .isOpen =
+            [this](const QUuid& openingID) {
+                return m_captureSessionID == openingID &&
+                       m_pill.displayState() == NotchDisplayState::expanded;
+            },
+        .showsLinkForm =
+            [this] {
+                const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
+                return attaching && attaching->type == AttachmentType::link;
+            }});
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }

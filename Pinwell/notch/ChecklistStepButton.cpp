@@ -36,15 +36,15 @@ ChecklistStepButton::ChecklistStepButton(const LanguageStore& language, const Ch
     const QString state = isSkipped(step)   ? QStringLiteral("Not needed this time")
                           : step.isComplete ? QStringLiteral("Complete")
                                             : QStringLiteral("Not complete");
-    setAccessibleName(step.text + QStringLiteral(", ") + m_language.lookup(state));
+    setAccessibleName(
+        m_language.lookupFilled(QStringLiteral("{0}, {1}"), {step.text, m_language.lookup(state)}));
 }
 
 QString ChecklistStepButton::shownText() const
 {
     if (!isSkipped(m_step))
         return m_step.text;
-    return m_step.text + QStringLiteral(" — ") +
-           m_language.lookup(QStringLiteral("Not needed this time"));
+    return m_language.lookupFilled(QStringLiteral("{0} — Not needed this time"), {m_step.text});
 }
 
 QString ChecklistStepButton::skipActionTitle() const

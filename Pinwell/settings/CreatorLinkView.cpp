@@ -34,25 +34,41 @@ CreatorLinkView::CreatorLinkView(const LanguageStore& language, std::optional<QU
     relabel();
 }
 
-QStringList CreatorLinkView::parts() const
+CreatorLinkView::Credit CreatorLinkView::credit() const
 {
-    QStringList shown{m_language.lookup(QStringLiteral("Built by")),
-                      m_language.lookup(QStringLiteral("the Pinwell contributors"))};
+    // The line is one template, so a language may name the contributors first or last; the name
+    // is drawn apart from the words around it.
+    const QString line = m_language.lookup(QStringLiteral("Built by {0}"));
+    const qsizetype at = line.indexOf(QStringLiteral("{0}"));
+    const QString before = (at < 0 ? line : line.left(at)).trimmed();
+    const QString after = at < 0 ? QString() : line.mid(at + 3).trimmed();
+    Credit credit;
+    if (!before.isEmpty())
+        credit.parts.append(before);
+    credit.name = int(credit.parts.size());
+    credit.parts.append(m_language.lookup(QStringLiteral("the Pinwell contributors")));
+    if (!after.isEmpty())
+        credit.parts.append(after);
     if (m_homePage)
         // The arrow points up and away from the text: to the left in right-to-left writing.
-        shown.append(layoutDirection() == Qt::RightToLeft ? QStringLiteral("↖")
-                                                          : QStringLiteral("↗"));
-    return shown;
+        credit.parts.append(layoutDirection() == Qt::RightToLeft ? QStringLiteral("↖")
+                                                                 : QStringLiteral("↗"));
+    return credit;
+}
+
+QStringList CreatorLinkView::parts() const
+{
+    return credit().parts;
 }
 
 QSize CreatorLinkView::sizeHint() const
 {
     qreal width = 0;
     qreal height = 0;
-    const QStringList shown = parts();
-    for (int i = 0; i < shown.size(); ++i) {
-        const QFontMetricsF metrics(partFont(i));
-        width += metrics.horizontalAdvance(shown.at(i)) + (i > 0 ? spacing : 0);
+    const Credit shown = credit();
+    for (int i = 0; i < shown.parts.size(); ++i) {
+        const QFontMetricsF metrics(partFont(i == shown.name));
+        width += metrics.horizontalAdvance(shown.parts.at(i)) + (i > 0 ? spacing : 0);
         height = std::max(height, metrics.height());
     }
     return {int(std::ceil(width)), int(std::ceil(height))};
@@ -73,16 +89,17 @@ void CreatorLinkView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    const QStringList shown = parts();
+    const Credit shown = credit();
     qreal x = rightToLeft ? width() : 0;
-    for (int i = 0; i < shown.size(); ++i) {
-        QFont font = partFont(i);
-        font.setUnderline(i == 1 && m_hovered);
-        const qreal advance = QFontMetricsF(font).horizontalAdvance(shown.at(i));
+    for (int i = 0; i < shown.parts.size(); ++i) {
+        const bool name = i == shown.name;
+        QFont font = partFont(name);
+        font.setUnderline(name && m_hovered);
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(shown.parts.at(i));
         const QRectF box(rightToLeft ? x - advance : x, 0, advance, height());
         painter.setFont(font);
-        painter.setPen(i == 1 ? PinwellPalette::grey950() : PinwellPalette::grey600());
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown.at(i));
+        painter.setPen(name ? PinwellPalette::grey950() : PinwellPalette::grey600());
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown.parts.at(i));
         x += (rightToLeft ? -1 : 1) * (advance + spacing);
     }
 }
@@ -104,9 +121,9 @@ void CreatorLinkView::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
-QFont CreatorLinkView::partFont(int part) const
+QFont CreatorLinkView::partFont(bool name) const
 {
-    return windowTextFont(part == 1 ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body,
+    return windowTextFont(name ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body,
                           std::nullopt, m_language);
 }
 

@@ -11,7 +11,7 @@ namespace pinwell {
 
 class LanguageStore;
 
-// The About page's credit line: "Built by" and "the Pinwell contributors", drawn as one element
+// The About page's credit line, "Built by the Pinwell contributors", drawn as one element
 // that reads as one. With a home page it is a link: the name is underlined while the pointer is
 // over it and an arrow points away from the text in either direction of writing. Without one it
 // is plain text.
@@ -23,7 +23,8 @@ public:
     CreatorLinkView(const LanguageStore& language, std::optional<QUrl> homePage,
                     std::function<void(const QUrl&)> openUrl, QWidget* parent = nullptr);
 
-    // The parts as drawn, in reading order: "Built by", the name and, on a link, the arrow.
+    // The parts as drawn, in reading order: the words before the name, the name, the words after
+    // it and, on a link, the arrow.
     QStringList parts() const;
     bool nameUnderlined() const { return m_hovered; }
 
@@ -38,7 +39,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QFont partFont(int part) const;
+    struct Credit {
+        QStringList parts;
+        int name = 0; // the index of the contributors' name in `parts`
+    };
+
+    Credit credit() const;
+    QFont partFont(bool name) const;
     void relabel();
 
     const LanguageStore& m_language;

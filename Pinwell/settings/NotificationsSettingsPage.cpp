@@ -31,12 +31,11 @@ QString captureHintFrequencyText(CaptureHintFrequency frequency)
                                                       : QStringLiteral("Occasionally");
 }
 
-QStringList hintFootnote(CaptureHintFrequency frequency)
+QString hintFrequencySentence(CaptureHintFrequency frequency)
 {
-    return {frequency == CaptureHintFrequency::session
-                ? QStringLiteral("Once until you quit and reopen Pinwell.")
-                : QStringLiteral("At most once an hour, when you leave a qualifying browser page."),
-            QStringLiteral(" It waits while you have a draft or another Peek open. No sound.")};
+    return frequency == CaptureHintFrequency::session
+               ? QStringLiteral("Once until you quit and reopen Pinwell.")
+               : QStringLiteral("At most once an hour, when you leave a qualifying browser page.");
 }
 
 } // namespace
@@ -194,7 +193,10 @@ void NotificationsSettingsPage::showCaptureHint()
     m_dwell->setEnabled(enabled);
     m_frequency->setEnabled(enabled);
     m_previewHint->setEnabled(enabled);
-    m_hintFootnote->setSourceParts(hintFootnote(preferences.captureHintFrequency()));
+    m_hintFootnote->setTemplate(
+        QStringLiteral("{0} It waits while you have a draft or another Peek open. No sound."),
+        {hintFrequencySentence(preferences.captureHintFrequency())},
+        SettingsText::Lookup::localized);
 }
 
 void NotificationsSettingsPage::showEvent(QShowEvent* event)

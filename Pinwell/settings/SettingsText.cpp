@@ -27,15 +27,6 @@ SettingsText::SettingsText(const LanguageStore& language, const QString& text,
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
-    m_parts.clear();
-    m_filling.reset();
-    relabel();
-}
-
-void SettingsText::setSourceParts(const QStringList& parts)
-{
-    m_source = parts.join(QString());
-    m_parts = parts;
     m_filling.reset();
     relabel();
 }
@@ -50,7 +41,6 @@ void SettingsText::setTemplate(const QString& english, const QStringList& values
 {
     m_source = english;
     m_lookup = Lookup::localized;
-    m_parts.clear();
     m_filling = values;
     m_fillingLookup = valueLookup;
     relabel();
@@ -140,14 +130,7 @@ void SettingsText::relabel()
         setText(m_source);
         return;
     }
-    if (m_parts.isEmpty()) {
-        setText(m_language.lookup(m_source));
-        return;
-    }
-    QString joined;
-    for (const QString& part : m_parts)
-        joined += m_language.lookup(part);
-    setText(joined);
+    setText(m_language.lookup(m_source));
 }
 
 } // namespace pinwell

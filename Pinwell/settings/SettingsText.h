@@ -24,8 +24,6 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
-    // Texts looked up one by one and shown joined without a separator.
-    void setSourceParts(const QStringList& parts);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
     // The same with "{0}", "{1}", … replaced by the values in order; values that are English
@@ -56,7 +54,6 @@ private:
 
     const LanguageStore& m_language;
     QString m_source;
-    QStringList m_parts;
     Lookup m_lookup;
     std::optional<QStringList> m_filling;
     Lookup m_fillingLookup = Lookup::verbatim;

@@ -202,12 +202,16 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
 {
     if (section == PinwellSettingsSection::general)
         return new GeneralSettingsPage(m_services.language,
-                                       {m_services.model, m_services.preferences, trayAvailable(),
-                                        m_services.dashboardAppearance});
+                                       {.model = m_services.model,
+                                        .preferences = m_services.preferences,
+                                        .trayAvailable = trayAvailable(),
+                                        .dashboardAppearance = m_services.dashboardAppearance});
     if (section == PinwellSettingsSection::notch) {
-        auto* page = new NotchSettingsPage(m_services.language,
-                                           {m_services.preferences, m_services.model.cues().clock(),
-                                            trayAvailable(), m_services.screens});
+        auto* page =
+            new NotchSettingsPage(m_services.language, {.preferences = m_services.preferences,
+                                                        .clock = m_services.model.cues().clock(),
+                                                        .trayAvailable = trayAvailable(),
+                                                        .screens = m_services.screens});
         if (m_services.screenChanges)
             connect(m_services.screenChanges, &eavesly::ScreenProvider::screenParametersChanged,
                     &page->externalSizes(), &ExternalNotchSizingSettings::refreshScreens);
@@ -217,31 +221,39 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
         static UnheldKeyboard unheld;
         platform::ShortcutKeyboard* keyboard = m_services.keyboard;
         return new ShortcutSettingsPage(m_services.language,
-                                        {m_services.preferences, keyboard ? *keyboard : unheld,
-                                         m_services.model.cues().clock()});
+                                        {.preferences = m_services.preferences,
+                                         .keyboard = keyboard ? *keyboard : unheld,
+                                         .clock = m_services.model.cues().clock()});
     }
     if (section == PinwellSettingsSection::updates && m_services.updateModel)
         return new UpdatesSettingsView(m_services.language, *m_services.updateModel,
                                        QApplication::windowIcon());
     if (section == PinwellSettingsSection::about) {
         std::function<void(const QUrl&)> openUrl = m_services.openUrl;
-        return new AboutSettingsPage(m_services.language, {QApplication::windowIcon(),
-                                                           [openUrl](const QUrl& url) {
-                                                               if (openUrl)
-                                                                   openUrl(url);
-                                                           },
-                                                           programHomePage()});
+        return new AboutSettingsPage(m_services.language, {.icon = QApplication::windowIcon(),
+                                                           .openUrl =
+                                                               [openUrl](const QUrl& url) {
+                                                                   if (openUrl)
+                                                                       openUrl(url);
+                                                               },
+                                                           .homePage = programHomePage()});
     }
     if (section == PinwellSettingsSection::notifications)
         return makeNotificationsPage();
     const SettingsSystemServices& system = m_services.system;
     if (section == PinwellSettingsSection::privacy && system.defaults && system.applications &&
         system.folderAccess)
-        return new PrivacySettingsPage(
-            m_services.language, {m_services.model, m_services.preferences, *system.defaults,
-                                  *system.applications, *system.folderAccess, m_services.actions,
-                                  system.clearPlaceTrail, [this] { return makeCueDataArea(); },
-                                  [this] { confirmDeleteAll(); }, system.accessibilitySwitch});
+        return new PrivacySettingsPage(m_services.language,
+                                       {.model = m_services.model,
+                                        .preferences = m_services.preferences,
+                                        .defaults = *system.defaults,
+                                        .applications = *system.applications,
+                                        .folderAccess = *system.folderAccess,
+                                        .actions = m_services.actions,
+                                        .clearPlaceTrail = system.clearPlaceTrail,
+                                        .makeCueDataArea = [this] { return makeCueDataArea(); },
+                                        .confirmDeleteAll = [this] { confirmDeleteAll(); },
+                                        .accessibilitySwitch = system.accessibilitySwitch});
     return new SettingsPage(m_services.language, rawValue(section), subtitle(section));
 }
 
@@ -253,11 +265,14 @@ QWidget* SettingsView::makeNotificationsPage()
         sounds.play = [player](CueSavedSound sound) { player->play(sound); };
         sounds.stop = [player] { player->stop(); };
     }
-    return new NotificationsSettingsPage(m_services.language,
-                                         {m_services.model, m_services.preferences,
-                                          m_services.model.cues().clock(), std::move(sounds),
-                                          m_services.actions.onSystemNotificationsChanged,
-                                          m_services.system.notificationsAvailable});
+    return new NotificationsSettingsPage(
+        m_services.language,
+        {.model = m_services.model,
+         .preferences = m_services.preferences,
+         .clock = m_services.model.cues().clock(),
+         .sounds = std::move(sounds),
+         .onSystemNotificationsChanged = m_services.actions.onSystemNotificationsChanged,
+         .notificationsAvailable = m_services.system.notificationsAvailable});
 }
 
 std::function<bool()> SettingsView::trayAvailable() const

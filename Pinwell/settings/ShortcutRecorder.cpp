@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
+#include <cmath>
 
 namespace pinwell {
 
@@ -119,7 +120,7 @@ ShortcutRecorder::ShortcutRecorder(const LanguageStore& language, CueShortcutAct
     registerBundledFonts();
     setObjectName(QStringLiteral("ShortcutRecorder"));
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(150, 32);
+    setFixedSize(narrowestWidth, fixedHeight);
     setAccessibleName(accessibleLabel());
     m_limit->setSingleShot(true);
     m_limit->onTimeout = [this] { stopRecording(); };
@@ -160,7 +161,25 @@ void ShortcutRecorder::refreshValueTitle()
         setText(m_valueTitle);
         setAccessibleDescription(m_valueTitle);
     }
+    // Wide enough for the whole shortcut in the language's key names ("Súper+Mayús+Espacio").
+    if (const int fitting = fittingWidth(); fitting != width()) {
+        setFixedSize(fitting, fixedHeight);
+        updateGeometry();
+    }
     update();
+}
+
+QFont ShortcutRecorder::valueFont()
+{
+    QFont font(bundledFontFamily);
+    font.setPixelSize(13);
+    return font;
+}
+
+int ShortcutRecorder::fittingWidth() const
+{
+    const qreal text = QFontMetricsF(valueFont()).horizontalAdvance(m_valueTitle);
+    return std::max(narrowestWidth, int(std::ceil(text)) + 2 * textInset + 2);
 }
 
 void ShortcutRecorder::languageChanged()
@@ -379,11 +398,9 @@ void ShortcutRecorder::paintEvent(QPaintEvent*)
         paintKeyCaps(painter, e);
         return;
     }
-    QFont font(bundledFontFamily);
-    font.setPixelSize(13);
-    painter.setFont(font);
+    painter.setFont(valueFont());
     painter.setPen(PinwellPalette::white(e));
-    const QRectF textRect = QRectF(rect()).adjusted(12, 0, -12, 0);
+    const QRectF textRect = QRectF(rect()).adjusted(textInset, 0, -textInset, 0);
     const QString shown =
         painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width()));
     painter.drawText(textRect, Qt::AlignCenter, shown);

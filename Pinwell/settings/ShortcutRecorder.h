@@ -38,6 +38,10 @@ public:
     };
 
     static constexpr std::chrono::seconds recordingLimit{30};
+    // The recorder is at least this wide, and wider when its shortcut's names need it.
+    static constexpr int narrowestWidth = 150;
+    static constexpr int fixedHeight = 32;
+    static constexpr int textInset = 12;
 
     ShortcutRecorder(const LanguageStore& language, CueShortcutAction action, Services services,
                      QWidget* parent = nullptr);
@@ -56,7 +60,7 @@ public:
     // Told whenever recording starts, ends or its warning changes; the row shows it.
     std::function<void(bool recording, const std::optional<QString>& warning)> onFeedback;
 
-    QSize sizeHint() const override { return {150, 32}; }
+    QSize sizeHint() const override { return {fittingWidth(), fixedHeight}; }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
@@ -78,6 +82,8 @@ private:
     };
 
     void refreshValueTitle();
+    static QFont valueFont();
+    int fittingWidth() const;
     void keyDown(const QKeyEvent& event);
     void keyUp(const QKeyEvent& event);
     void modifierChanged(const QKeyEvent& event, bool pressed);

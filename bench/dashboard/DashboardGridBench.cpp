@@ -152,9 +152,12 @@ struct MixedGrid {
         services.previewStore = &previewStore;
         bench.model = std::make_unique<NotchViewModel>(services);
         loadUntilPublished(*bench.model);
-        DashboardView::Services dashboard{
-            bench.model->windowModel(),     *bench.preferences, router, bench.language, bench.clock,
-            [] { return QTimeZone::utc(); }};
+        DashboardView::Services dashboard{.model = bench.model->windowModel(),
+                                          .preferences = *bench.preferences,
+                                          .router = router,
+                                          .language = bench.language,
+                                          .clock = bench.clock,
+                                          .timeZone = [] { return QTimeZone::utc(); }};
         dashboard.thumbnails = &thumbnails;
         view = std::make_unique<DashboardView>(dashboard);
         view->resize(1280, 800);

@@ -35,8 +35,12 @@ struct Window {
     std::unique_ptr<DashboardView> open()
     {
         auto view = std::make_unique<DashboardView>(
-            DashboardView::Services{bench.model->windowModel(), *bench.preferences, router,
-                                    bench.language, bench.clock, [] { return QTimeZone::utc(); }});
+            DashboardView::Services{.model = bench.model->windowModel(),
+                                    .preferences = *bench.preferences,
+                                    .router = router,
+                                    .language = bench.language,
+                                    .clock = bench.clock,
+                                    .timeZone = [] { return QTimeZone::utc(); }});
         view->resize(1280, 800);
         view->show();
         view->grab(); // the first frame

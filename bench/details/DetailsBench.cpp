@@ -47,9 +47,15 @@ void inspectorShown(benchmark::State& state)
         bench.clock);
     ContextApplicationIconCache icons([](const QString&) { return std::nullopt; }, bench.clock);
     PlainTextClipboard clipboard(nullptr);
-    CueInspector inspector(DetailsServices{bench.model->windowModel(), language, thumbnails, icons,
-                                           clipboard, bench.clock, bench.files, bench.content,
-                                           nullptr, [] { return QTimeZone::utc(); }});
+    CueInspector inspector(DetailsServices{.model = bench.model->windowModel(),
+                                           .language = language,
+                                           .thumbnails = thumbnails,
+                                           .applicationIcons = icons,
+                                           .clipboard = clipboard,
+                                           .clock = bench.clock,
+                                           .files = bench.files,
+                                           .recoveryAccess = bench.content,
+                                           .timeZone = [] { return QTimeZone::utc(); }});
     inspector.resize(360, 720);
     inspector.show();
     QPixmap canvas(inspector.size());

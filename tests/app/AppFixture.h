@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/app/AppCoordinator.h"
-#include "Pinwell/app/HeadlessNotchPanel.h"
+#include "Pinwell/app/HeadlessPillSurfaces.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
@@ -143,7 +143,7 @@ struct AppFixture {
     platform::FakeLoginItem loginItem;
     platform::FakeShortcutKeyboard shortcutKeyboard;
     platform::FakeSystemTrayHost trayHost;
-    HeadlessNotchPanelFactory panels;
+    HeadlessPillSurfacesFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };
 

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "Pinwell/app/HeadlessNotchPanel.h"
+#include "Pinwell/app/HeadlessPillSurfaces.h"
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/PinwellWindow.h"
 #include "Pinwell/context/ContextEngine.h"
@@ -21,9 +21,9 @@ using test::AppFixture;
 
 namespace {
 
-HeadlessNotchPanel& panelOf(AppCoordinator& coordinator)
+HeadlessPillSurfaces& pillsOf(AppCoordinator& coordinator)
 {
-    return static_cast<HeadlessNotchPanel&>(coordinator.panel());
+    return static_cast<HeadlessPillSurfaces&>(coordinator.pills());
 }
 
 // The cues of the integration snapshot, or none while no snapshot was written.
@@ -94,8 +94,8 @@ TEST(CoordinatorStart, aFirstStartShowsGettingStartedAndObservesNothingUntilItIs
     EXPECT_EQ(f.activation.activated.last(), app.onboarding().window().windowHandle());
     EXPECT_FALSE(app.contextEngine().isStarted());
     EXPECT_FALSE(app.hasStartedModel());
-    EXPECT_FALSE(panelOf(app).contextInteractionAllowed());
-    EXPECT_TRUE(panelOf(app).hasStarted());
+    EXPECT_FALSE(pillsOf(app).contextInteractionAllowed());
+    EXPECT_TRUE(pillsOf(app).hasStarted());
     EXPECT_EQ(f.defaults->boolValue(UpdateNotchNotice::whatsNewSeenKey), true)
         << "a new user never sees the what's-new notice";
     EXPECT_EQ(app.updateNotice().pending(), std::nullopt);
@@ -116,7 +116,7 @@ TEST(CoordinatorStart, aFirstStartShowsGettingStartedAndObservesNothingUntilItIs
     EXPECT_FALSE(app.onboarding().window().isVisible());
     EXPECT_TRUE(app.contextEngine().isStarted());
     EXPECT_TRUE(app.hasStartedModel());
-    EXPECT_TRUE(panelOf(app).contextInteractionAllowed());
+    EXPECT_TRUE(pillsOf(app).contextInteractionAllowed());
 }
 
 TEST(CoordinatorStart, closingGettingStartedUnfinishedStartsTheProgramButShowsItAgainNextTime)
@@ -144,7 +144,7 @@ TEST(CoordinatorStart, anExistingUserStartsObservingAndIsOfferedWhatsNewUntilItI
     EXPECT_TRUE(app.contextEngine().isStarted());
     EXPECT_TRUE(app.hasStartedModel());
     EXPECT_TRUE(app.placeTrail().isStarted());
-    EXPECT_TRUE(panelOf(app).contextInteractionAllowed());
+    EXPECT_TRUE(pillsOf(app).contextInteractionAllowed());
     EXPECT_EQ(app.updateNotice().pending(), UpdateNotchNotice::whatsNewUpdate());
     EXPECT_FALSE(f.defaults->contains(UpdateNotchNotice::whatsNewSeenKey));
 

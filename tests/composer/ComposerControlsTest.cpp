@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 
 using namespace pinwell;
 using namespace pinwell::test::composer;
@@ -148,6 +149,64 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
         EXPECT_EQ(ends, 1);
     }
     EXPECT_EQ(ends, 1);
+}
+
+// The popup opens under its line; when it would cover the composer's hint line and leave button,
+// it opens below them instead, so the hint and the question are both read.
+TEST(ReminderClarificationTest, ThePopupKeepsClearOfTheComposersHintLine)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    for (const int hintTop : {60, 400}) {
+        QWidget composer;
+        composer.resize(560, 500);
+        auto* clarification = new ReminderClarification(
+            store, QDateTime(QDate(2026, 1, 6), QTime(0, 0), berlin), 7, 30, QString(), berlin,
+            QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC), {}, &composer);
+        clarification->setGeometry(20, 20, 200, 18);
+        auto* hint = new QLabel(QStringLiteral("A thought is enough."), &composer);
+        hint->setGeometry(20, hintTop, 520, 32);
+        clarification->setPopupClearOf(hint);
+        composer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&composer));
+        clarification->click();
+        ASSERT_TRUE(clarification->popup());
+        const QRect popup = clarification->popup()->frameGeometry();
+        const QRect shownHint(hint->mapToGlobal(QPoint(0, 0)), hint->size());
+        EXPECT_FALSE(popup.intersects(shownHint)) << "the popup covers the hint line";
+        // (A window manager may add a frame of a few pixels.)
+        EXPECT_NEAR(popup.left(), clarification->mapToGlobal(QPoint(0, 0)).x(), 3);
+        if (hintTop == 400)
+            EXPECT_NEAR(popup.top(), clarification->mapToGlobal(QPoint(0, 18)).y(), 3)
+                << "with room under the line the popup opens right under it";
+        else
+            EXPECT_GT(popup.top(), shownHint.bottom());
+        clarification->popup()->close();
+    }
+}
+
+// The clock-change message is read in the chosen language, like the rest of the popup.
+TEST(ReminderClarificationTest, TheClockChangeMessageIsInTheChosenLanguage)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    for (const AppLanguage language : {AppLanguage::ja, AppLanguage::es}) {
+        store.setSelection(language);
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin), 2, 30, QString(), berlin,
+            QDateTime(QDate(2026, 3, 28), QTime(9, 0), Qt::UTC), {});
+        clarification.click();
+        clarification.chooseMeridiem(false);
+        ASSERT_TRUE(clarification.popup());
+        auto* message = clarification.popup()->findChild<QLabel*>("clockChangeMessage");
+        ASSERT_TRUE(message);
+        const QString english = clarification.clarificationError();
+        EXPECT_TRUE(english.startsWith("This time is skipped"));
+        EXPECT_EQ(message->text(), store.lookup(english));
+        EXPECT_NE(message->text(), english) << rawValue(language).toStdString();
+    }
 }
 
 // The two answers show the typed time as the language writes a time of day.

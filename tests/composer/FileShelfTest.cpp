@@ -348,6 +348,13 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(), "<b>bold&amp;1.txt, File unavailable");
     EXPECT_EQ(gone.data(Qt::ToolTipRole).toString(),
               "<p style=\"white-space:pre\">&lt;b&gt;bold&amp;amp;1.txt · File unavailable</p>");
+    // The name and its state are joined as the language joins them, not with a Latin comma.
+    language.setSelection(AppLanguage::ja);
+    EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(),
+              "<b>bold&amp;1.txt、ファイルを利用できません");
+    language.setSelection(AppLanguage::ar);
+    EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(), "<b>bold&amp;1.txt، الملف غير متاح");
+    language.setSelection(AppLanguage::en);
 
     std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[1]));
     EXPECT_TRUE(actionTexts(*menu).contains("Locate original file…"));

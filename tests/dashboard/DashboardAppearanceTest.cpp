@@ -66,17 +66,13 @@ TEST(DashboardAppearance, theDashboardBackdropFollowsTheOpacity)
     // As in the program's window, which lets the backdrop's opacity through.
     QWidget window;
     window.setAttribute(Qt::WA_TranslucentBackground);
-    auto* view = new DashboardView({controller.model->windowModel(),
-                                    *controller.preferences,
-                                    router,
-                                    controller.language,
-                                    controller.clock,
-                                    [] { return QTimeZone::utc(); },
-                                    nullptr,
-                                    {},
-                                    {},
-                                    {},
-                                    &appearance},
+    auto* view = new DashboardView({.model = controller.model->windowModel(),
+                                    .preferences = *controller.preferences,
+                                    .router = router,
+                                    .language = controller.language,
+                                    .clock = controller.clock,
+                                    .timeZone = [] { return QTimeZone::utc(); },
+                                    .appearance = &appearance},
                                    &window);
     window.resize(900, 600);
     view->resize(900, 600);

@@ -9,7 +9,7 @@ namespace pinwell {
 namespace {
 
 // A deleted cue's date is written as the chosen language writes dates, on the day it was
-// deleted where the person is.
+// deleted where the person is, inside the language's own sentence ("am", "le", "に削除").
 TEST(DashboardTexts, aDeletionDateIsWrittenInTheLanguagesOwnForm)
 {
     auto defaults = platform::UserDefaults::inMemory();
@@ -22,18 +22,17 @@ TEST(DashboardTexts, aDeletionDateIsWrittenInTheLanguagesOwnForm)
         QTimeZone zone;
         const char16_t* date;
     } cases[] = {
-        {AppLanguage::en, QTimeZone::utc(), u"Mar 2, 2026"},
-        {AppLanguage::en, tokyo, u"Mar 3, 2026"},
-        {AppLanguage::de, QTimeZone::utc(), u"2. März 2026"},
-        {AppLanguage::ja, QTimeZone::utc(), u"2026年3月2日"},
-        {AppLanguage::ar, QTimeZone::utc(), u"٢ مارس ٢٠٢٦"},
-        {AppLanguage::fr, QTimeZone::utc(), u"2 mars 2026"},
+        {AppLanguage::en, QTimeZone::utc(), u"Deleted Mar 2, 2026"},
+        {AppLanguage::en, tokyo, u"Deleted Mar 3, 2026"},
+        {AppLanguage::de, QTimeZone::utc(), u"Gelöscht am 2. März 2026"},
+        {AppLanguage::ja, QTimeZone::utc(), u"2026年3月2日に削除"},
+        {AppLanguage::ar, QTimeZone::utc(), u"حُذفت في ٢ مارس ٢٠٢٦"},
+        {AppLanguage::fr, QTimeZone::utc(), u"Supprimé le 2 mars 2026"},
     };
     for (const auto& c : cases) {
         store.setSelection(c.language);
         const QString text = cueDateText(Continuation(), deleted, now, c.zone, store);
-        EXPECT_EQ(text, store.lookup(QStringLiteral("Deleted")) + QLatin1Char(' ') +
-                            QString::fromUtf16(c.date))
+        EXPECT_EQ(text, QString::fromUtf16(c.date))
             << rawValue(c.language).toStdString() << " " << c.zone.id().toStdString();
     }
 }

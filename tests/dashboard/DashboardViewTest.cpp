@@ -209,15 +209,14 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
                          });
         return inspector;
     };
-    view = std::make_unique<DashboardView>(DashboardView::Services{controller.model->windowModel(),
-                                                                   *controller.preferences,
-                                                                   router,
-                                                                   controller.language,
-                                                                   controller.clock,
-                                                                   [] { return QTimeZone::utc(); },
-                                                                   nullptr,
-                                                                   {},
-                                                                   inspectorWithMenu});
+    view = std::make_unique<DashboardView>(
+        DashboardView::Services{.model = controller.model->windowModel(),
+                                .preferences = *controller.preferences,
+                                .router = router,
+                                .language = controller.language,
+                                .clock = controller.clock,
+                                .timeZone = [] { return QTimeZone::utc(); },
+                                .makeInspector = inspectorWithMenu});
     view->resize(1200, 800);
     view->show();
     QCoreApplication::processEvents();

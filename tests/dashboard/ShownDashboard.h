@@ -17,9 +17,13 @@ namespace pinwell::test {
 inline std::unique_ptr<DashboardView> shownDashboard(controller::Controller& controller,
                                                      DashboardRouter& router)
 {
-    auto view = std::make_unique<DashboardView>(DashboardView::Services{
-        controller.model->windowModel(), *controller.preferences, router, controller.language,
-        controller.clock, [] { return QTimeZone::utc(); }});
+    auto view = std::make_unique<DashboardView>(
+        DashboardView::Services{.model = controller.model->windowModel(),
+                                .preferences = *controller.preferences,
+                                .router = router,
+                                .language = controller.language,
+                                .clock = controller.clock,
+                                .timeZone = [] { return QTimeZone::utc(); }});
     view->resize(1200, 800);
     view->show();
     QCoreApplication::processEvents();

@@ -644,17 +644,15 @@ TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
     t.load({first, second});
     KeptNoteDrafts kept;
     const auto makeInspector = [&](const QUuid& cueID) {
-        DetailsServices services{model().windowModel(),
-                                 language,
-                                 thumbnails,
-                                 icons,
-                                 clipboard,
-                                 t.clock,
-                                 t.files,
-                                 access,
-                                 nullptr,
-                                 {},
-                                 &kept};
+        DetailsServices services{.model = model().windowModel(),
+                                 .language = language,
+                                 .thumbnails = thumbnails,
+                                 .applicationIcons = icons,
+                                 .clipboard = clipboard,
+                                 .clock = t.clock,
+                                 .files = t.files,
+                                 .recoveryAccess = access,
+                                 .keptNoteDrafts = &kept};
         auto shown = std::make_unique<CueInspector>(services);
         shown->setContinuationID(cueID);
         shown->show();

@@ -90,16 +90,15 @@ struct InspectorTest : ::testing::Test {
     DetailsServices services()
     {
         language.setSelection(AppLanguage::en);
-        return DetailsServices{model().windowModel(),
-                               language,
-                               thumbnails,
-                               icons,
-                               clipboard,
-                               t.clock,
-                               t.files,
-                               access,
-                               nullptr,
-                               [] { return QTimeZone::utc(); }};
+        return DetailsServices{.model = model().windowModel(),
+                               .language = language,
+                               .thumbnails = thumbnails,
+                               .applicationIcons = icons,
+                               .clipboard = clipboard,
+                               .clock = t.clock,
+                               .files = t.files,
+                               .recoveryAccess = access,
+                               .timeZone = [] { return QTimeZone::utc(); }};
     }
     void show(const QUuid& cueID, CueInspector::Options options = {})
     {

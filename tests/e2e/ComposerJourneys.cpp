@@ -204,6 +204,42 @@ TEST(ComposerJourney, aReminderTimeIsAskedForUntilItIsComplete)
               QDateTime::currentDateTimeUtc().toTimeZone(berlin).date().addDays(1));
 }
 
+// The AM/PM question's box opens clear of the composer's hint line, in English and in Japanese:
+// the person reads the hint and the question together.
+TEST(ComposerJourney, theAmPmQuestionLeavesTheHintLineInSight)
+{
+    for (const QString language : {"C.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(language.toStdString());
+        ComposerSession s({.language = language});
+        ASSERT_TRUE(s.started) << s.log();
+        ASSERT_TRUE(s.openComposer()) << s.log();
+        ASSERT_TRUE(s.desktop.input().type("call Anna tomorrow at 7:30"));
+        ASSERT_TRUE(s.press("push button", s.tr("Reminder · Confirm AM or PM"))) << s.log();
+        QList<AtspiNode> choices;
+        ASSERT_TRUE(waitUntil([&] {
+            choices.clear();
+            for (const AtspiNode& button : s.application->findAll("push button"))
+                if (button.name().contains("30") && button.has(AtspiState::showing))
+                    choices.append(button);
+            return choices.size() == 2;
+        })) << "no AM and PM choices";
+        QRect box;
+        for (const AtspiNode& choice : choices)
+            if (const auto area = ComposerSession::settledExtents(choice))
+                box |= *area;
+        ASSERT_FALSE(box.isEmpty());
+        // The box pads its buttons by 12 pixels and shows the day above them.
+        box.adjust(-12, -40, 12, 12);
+        const auto hint = s.application->waitFor("label", s.tr("A thought is enough."));
+        ASSERT_TRUE(hint) << s.log();
+        const auto hintArea = ComposerSession::settledExtents(*hint);
+        ASSERT_TRUE(hintArea);
+        EXPECT_FALSE(box.intersects(*hintArea)) << "the question's box covers the hint line";
+        s.screenshot(language.startsWith("ja") ? "composer-reminder-am-pm-ja.png"
+                                               : "composer-reminder-am-pm-hint.png");
+    }
+}
+
 TEST(ComposerJourney, aTimeTheClocksSkipInBerlinIsExplained)
 {
     qputenv("TZ", "Europe/Berlin");

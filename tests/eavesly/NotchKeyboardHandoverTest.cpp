@@ -34,10 +34,11 @@ protected:
         handover.hasInputFocus = [this] { return panel.isActiveWindow(); };
     }
 
+    // The display tells of the new active window a moment later: wait for it.
     static void activate(QWidget& window)
     {
         window.activateWindow();
-        QApplication::processEvents();
+        QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000);
     }
 
     QWidget panel;

@@ -75,8 +75,8 @@ TEST(CatalogKeys, ListEveryKeyOnce)
     const QSet<QString> arabicOnly(arabicOnlyKeys().begin(), arabicOnlyKeys().end());
     EXPECT_EQ(arabicOnly.size(), arabicOnlyKeys().size());
     EXPECT_FALSE(arabicOnly.intersects(QSet<QString>(sharedKeys().begin(), sharedKeys().end())));
-    EXPECT_TRUE(
-        sharedKeys().contains(" It waits while you have a draft or another Peek open. No sound."));
+    EXPECT_TRUE(sharedKeys().contains("{0} It waits while you have a draft or another Peek open. "
+                                      "No sound."));
     EXPECT_TRUE(sharedKeys().contains("↑ ↓ to move   ↵ to open"));
     EXPECT_TRUE(arabicOnlyKeys().contains("No ملاحظة cues"));
 }

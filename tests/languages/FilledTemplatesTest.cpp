@@ -70,6 +70,9 @@ const QMap<QString, QStringList>& sampleValues()
         {"note", {"Call the bank"}},
         {"action", {"Open composer"}},
         {"command-line", {"pinwell [--help] [pinwell://library] ..."}},
+        {"frequency", {"Once until you quit and reopen Pinwell."}},
+        {"credit", {"the Pinwell contributors"}},
+        {"state", {"File unavailable"}},
     };
     return values;
 }

@@ -2,6 +2,7 @@
 #include "CatalogFixture.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 // Each language names a thing with one word: its glossary (Resources/Translations/glossary)
@@ -170,6 +171,27 @@ TEST_P(LanguageGlossary, QuotesAreTheLanguagesOwn)
     }
     EXPECT_TRUE(wrong.isEmpty()) << "quotes are " << allowed.toStdString() << ":\n"
                                  << wrong.join('\n').toStdString();
+}
+
+// Indonesian writes a kind, a view or a state in lower case inside a sentence ("frasa dari catatan
+// yang Anda simpan"); a label of its own (a button, a menu item) keeps its title case.
+TEST(IndonesianCatalog, WritesKindsAndStatesInLowerCaseInsideASentence)
+{
+    static const QRegularExpression sentence("[.?!]$|[.?!] ");
+    static const QRegularExpression capitalInside(
+        "(?<=[a-z,] )(Catatan|Daftar|Tautan|File|Selesai|Menunggu|Nanti|Kisi|Jenis|Kapsul|"
+        "Penanda)\\b");
+    EXPECT_TRUE(
+        QStringLiteral("Mempelajari frasa dari Catatan yang Anda simpan.").contains(capitalInside));
+    EXPECT_FALSE(
+        QStringLiteral("Catatan disimpan dengan waktu pengingat.").contains(capitalInside));
+    QStringList wrong;
+    for (const QString& key : catalogKeys("id")) {
+        const QString* translation = catalogOf("id").find(key);
+        if (translation && translation->contains(sentence) && translation->contains(capitalInside))
+            wrong.append(key + " → " + *translation);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageGlossary,

@@ -32,6 +32,31 @@ struct StoreFixture {
     LanguageStore store;
 };
 
+// A word English uses in two senses has a key for its second sense ("Reminder [sidebar
+// section]"): Spanish names the section of reminders in the plural and a reminder column in the
+// singular; English, and a text no catalog words apart, read as the plain key.
+TEST(LanguageStore, AWordInASecondSenseIsLookedUpByItsOwnKey)
+{
+    auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    const struct {
+        AppLanguage language;
+        const char* text;
+        const char* plain;
+        const char* section;
+    } rows[] = {
+        {AppLanguage::es, "Reminder", "Recordatorio", "Recordatorios"},
+        {AppLanguage::de, "Reminder", "Erinnerung", "Erinnerungen"},
+        {AppLanguage::en, "Reminder", "Reminder", "Reminder"},
+        {AppLanguage::es, "Library", "Biblioteca", "Biblioteca"},
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        EXPECT_EQ(store.lookup(row.text), QString::fromUtf8(row.plain));
+        EXPECT_EQ(store.lookup(row.text, "sidebar section"), QString::fromUtf8(row.section));
+    }
+}
+
 TEST(LanguageStore, LooksUpTextsInOrder)
 {
     const struct {

@@ -47,7 +47,7 @@ protected:
     }
 
     platform::FakeFileBookmarks files;
-    ComposerDrafts drafts{ComposerDrafts::Services{files, {}, {}, {}}};
+    ComposerDrafts drafts{ComposerDrafts::Services{.files = files}};
 };
 
 TEST_F(ComposerDraftsTest, FilesAreAddedOnceEachAfterTheOnesThere)
@@ -140,7 +140,7 @@ TEST_F(ComposerDraftsTest, ADropOnTheShelfMarksOnlyTheFilesThatArrived)
         ++shelvesMade;
         return std::make_unique<FileShelfStore>(dir.filePath("file-shelf.json"), bookmark);
     };
-    ComposerDrafts own{ComposerDrafts::Services{files, {}, {}, makeShelf}};
+    ComposerDrafts own{ComposerDrafts::Services{.files = files, .makeFileShelfStore = makeShelf}};
     ASSERT_TRUE(own.prepareFileShelf());
     ASSERT_TRUE(own.prepareFileShelf());
     EXPECT_EQ(shelvesMade, 1);

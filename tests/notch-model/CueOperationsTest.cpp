@@ -100,7 +100,11 @@ struct Operations : FakeSettings {
     {
         store.cues = stored;
         cues = std::make_unique<CueOperations>(
-            CueOperations::Services{store, *preferences, notifications, content, clock, {}, {}},
+            CueOperations::Services{.repository = store,
+                                    .preferences = *preferences,
+                                    .notificationService = notifications,
+                                    .contentAccess = content,
+                                    .clock = clock},
             pill);
         CueOperations* operations = cues.get();
         cues->enqueueMutation(

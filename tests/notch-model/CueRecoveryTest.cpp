@@ -232,6 +232,54 @@ TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
     EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
 }
 
+TEST(Backups, workCutShortByTheModelClosingIsToldAsStoppedNotAsABadBackup)
+{
+    using Outcome = std::optional<BackupFailure>;
+    const QList<Continuation> archive{note("a", utc(2026, 1, 4, 8, 0))};
+    const struct {
+        const char* what;
+        std::function<QCoro::Task<Outcome>(CueOperations&)> start;
+    } cases[] = {
+        {"snapshot",
+         [](CueOperations& cues) -> QCoro::Task<Outcome> {
+             auto reading = cues.loadBackupSnapshot();
+             auto result = co_await std::move(reading);
+             co_return result.isError() ? Outcome(result.error()) : std::nullopt;
+         }},
+        {"preview",
+         [&](CueOperations& cues) -> QCoro::Task<Outcome> {
+             auto preparing = cues.prepareBackupRestore(archive);
+             auto result = co_await std::move(preparing);
+             co_return result.isError() ? Outcome(result.error()) : std::nullopt;
+         }},
+        {"restore",
+         [&](CueOperations& cues) -> QCoro::Task<Outcome> {
+             auto restoring = cues.restoreBackup(archive);
+             auto result = co_await std::move(restoring);
+             co_return result.isError() ? Outcome(result.error()) : std::nullopt;
+         }},
+    };
+    for (const auto& c : cases) {
+        CueTestModel t;
+        t.repository.gate.hold();
+        std::optional<Outcome> outcome;
+        auto running = [&]() -> QCoro::Task<void> {
+            auto started = c.start(t.model->cues());
+            outcome = co_await std::move(started);
+        };
+        auto task = running();
+        ASSERT_TRUE(spinUntil([&] { return t.repository.gate.waitingCount() > 0; })) << c.what;
+        t.model.reset();
+        t.repository.gate.release();
+        ASSERT_TRUE(spinUntil([&] { return outcome.has_value(); })) << c.what;
+        ASSERT_TRUE(outcome->has_value()) << c.what;
+        EXPECT_EQ(**outcome, BackupFailure(BackupFailure::Stopped{})) << c.what;
+        EXPECT_EQ((*outcome)->message(),
+                  QStringLiteral("Pinwell stopped before this could finish."))
+            << c.what;
+    }
+}
+
 TEST(Backups, aRestoreWhoseBodyFailsReportsTheStorageError)
 {
     CueTestModel t;

@@ -16,7 +16,8 @@ protected:
         ++applicationReads;
         return QList<LeaveItThereApp>{{"Figma", "com.figma.Desktop"}};
     };
-    LeaveItThereReading reading{LeaveItThereReading::Services{clock, applications}};
+    LeaveItThereReading reading{
+        LeaveItThereReading::Services{.clock = clock, .applications = applications}};
 };
 
 TEST_F(LeaveItThereReadingTest, TheLiveReadingListsApplicationsOncePerMinute)

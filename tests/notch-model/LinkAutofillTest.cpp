@@ -153,12 +153,13 @@ TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
 TEST(LinkAutofillRules, AnAddressFillsOnlyAFreeLinkOfAnOpenComposer)
 {
     platform::FakeFileBookmarks files;
-    ComposerDrafts drafts{ComposerDrafts::Services{files, {}, {}, {}}};
+    ComposerDrafts drafts{ComposerDrafts::Services{.files = files}};
     QUuid openNow = QUuid::createUuid();
     bool linkForm = false;
     LinkAutofill autofill{
-        LinkAutofill::Services{drafts, [&](const QUuid& opening) { return opening == openNow; },
-                               [&] { return linkForm; }}};
+        LinkAutofill::Services{.drafts = drafts,
+                               .isOpen = [&](const QUuid& opening) { return opening == openNow; },
+                               .showsLinkForm = [&] { return linkForm; }}};
     FakePlaceQueries places;
     places.linkAutofill = [](const PinwellContext& place) -> std::optional<LinkAutofillReader> {
         const std::optional<QString> shown = place.urlString;

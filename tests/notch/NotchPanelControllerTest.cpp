@@ -63,21 +63,21 @@ struct PanelTest : ::testing::Test {
         }
         screens.setScreens(screenList);
         NotchPanelController::Services services{
-            *t.model,
-            *t.preferences,
-            language,
-            {&screens, &t.clock, &pointer, &pointer, &compositing},
-            [this] {
-                std::vector<NotchScreen> out;
-                for (std::size_t i = 0; i < displays.size(); ++i)
-                    out.push_back({displays[i].screen, quint32(i + 1), displays[i].builtIn,
-                                   displays[i].primary});
-                return out;
-            },
-            &notice,
-            {},
-            &workspace,
-            &systemEvents};
+            .model = *t.model,
+            .preferences = *t.preferences,
+            .language = language,
+            .environment = {&screens, &t.clock, &pointer, &pointer, &compositing},
+            .screens =
+                [this] {
+                    std::vector<NotchScreen> out;
+                    for (std::size_t i = 0; i < displays.size(); ++i)
+                        out.push_back({displays[i].screen, quint32(i + 1), displays[i].builtIn,
+                                       displays[i].primary});
+                    return out;
+                },
+            .updateNotice = &notice,
+            .workspace = &workspace,
+            .systemEvents = &systemEvents};
         panel = std::make_unique<NotchPanelController>(std::move(services));
         panel->setHasStarted(true);
         panel->syncSurfaces();

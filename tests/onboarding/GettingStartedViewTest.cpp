@@ -37,8 +37,13 @@ struct GettingStarted : ::testing::Test {
     void open()
     {
         view = std::make_unique<GettingStartedView>(
-            GettingStartedServices{language, *settings.preferences, flow, accessibility,
-                                   settings.clock, [this] { ++done; }, [this] { ++closed; }});
+            GettingStartedServices{.language = language,
+                                   .preferences = *settings.preferences,
+                                   .flow = flow,
+                                   .accessibility = accessibility,
+                                   .clock = settings.clock,
+                                   .onDone = [this] { ++done; },
+                                   .onClose = [this] { ++closed; }});
         view->resize(620, 540);
         view->show();
         QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 #include "Platform/UserDefaults.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettingsWindowSteps.h"
+#include "e2e/SettledCapture.h"
+#include "e2e/ShownNodes.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "tests/support/EnglishLanguage.h"
@@ -125,4 +127,35 @@ TEST(AboutJourney, theCreditNamesThePinwellContributorsAsPlainText)
                                                         ? "settings-about.png"
                                                         : "settings-about-ar.png");
     }
+}
+
+// The Shortcuts page in Spanish, whose key names are long ("Mayúsculas"): each recorder is as
+// wide as its shortcut needs, so the names are drawn whole, clear of the recorder's border.
+TEST(ShortcutsJourney, spanishKeyNamesAreDrawnWhole)
+{
+    PageSession page;
+    ASSERT_TRUE(page.open(AppLanguage::es, "Shortcuts", "Shortcuts"));
+    const auto recorder =
+        page.window->waitFor("push button", page.tr("Shortcut for Pause / resume Pinwell"));
+    ASSERT_TRUE(recorder) << page.pinwell->logTail();
+    const auto area = settledExtents(*recorder);
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->width(), 150) << "the recorder keeps the width of a shorter English shortcut";
+    const QImage shot = settledScreen(page.desktop, *area);
+    ASSERT_FALSE(shot.isNull());
+    int first = -1;
+    int last = -1;
+    for (int x = 2; x < shot.width() - 2; ++x)
+        for (int y = 4; y < shot.height() - 4; ++y)
+            if (qGray(shot.pixel(x, y)) > 160) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    ASSERT_GE(first, 0) << "the recorder shows no text";
+    EXPECT_GE(first, 8) << "the text runs into the left border";
+    EXPECT_LE(last, shot.width() - 9) << "the text runs into the right border";
+    const auto window = page.window->screenExtents();
+    ASSERT_TRUE(window);
+    keepScreenshot(settledScreen(page.desktop, *window), "settings-shortcuts-es.png");
 }

@@ -1,4 +1,5 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
+#include "Pinwell/languages/LanguageCatalogTables.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
 #include "Pinwell/settings/CreatorLinkView.h"
@@ -49,7 +50,7 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
     EXPECT_EQ(qGreen(middle), qBlue(middle));
     EXPECT_GT(qRed(middle), 0) << "the tile keeps its brightness as a grey";
 
-    AboutSettingsPage page(englishLanguage(), {tileIcon(), {}});
+    AboutSettingsPage page(englishLanguage(), {.icon = tileIcon()});
     auto* shown = page.findChild<QLabel*>(QStringLiteral("AboutIcon"));
     ASSERT_NE(shown, nullptr);
     const QImage drawn = shown->pixmap().toImage();
@@ -65,7 +66,9 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
     QList<QUrl> opened;
     const QUrl home(QStringLiteral("https://pinwell.example.org/"));
     AboutSettingsPage page(englishLanguage(),
-                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }, home});
+                           {.icon = tileIcon(),
+                            .openUrl = [&opened](const QUrl& url) { opened.append(url); },
+                            .homePage = home});
     EXPECT_EQ(page.versionRow().shownValue(),
               QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
     auto* link = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
@@ -91,13 +94,33 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
         << "the arrow points up and away from right-to-left text";
 }
 
+// The credit line is one template, so a language that names the contributors first draws the
+// name first and the words after it; the name keeps its place in the line's reading order.
+TEST(AboutSettings, theCreditFollowsTheLanguagesOrderOfNameAndWords)
+{
+    LanguageCatalogTables tables;
+    mergeCatalogText(QStringLiteral("Built by {0}|{0}が開発\n"
+                                    "the Pinwell contributors|Pinwellの貢献者\n"),
+                     {QStringLiteral("ja")}, tables);
+    const auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore japanese(*defaults, SystemLanguagePreferences::fixed({"ja-JP"}, "ja-JP"),
+                           &tables);
+    japanese.setSelection(AppLanguage::ja);
+    CreatorLinkView credit(japanese, QUrl(QStringLiteral("https://pinwell.example.org/")), {});
+    EXPECT_EQ(credit.parts(), (QStringList{"Pinwellの貢献者", "が開発", "↗"}));
+
+    mergeCatalogText(QStringLiteral("Built by {0}|開発：{0}\n"), {QStringLiteral("ja")}, tables);
+    EXPECT_EQ(credit.parts(), (QStringList{"開発：", "Pinwellの貢献者", "↗"}));
+}
+
 // Without a home page the credit is plain text: no arrow, no tooltip, no underline, nothing to
 // press.
 TEST(AboutSettings, withoutAHomePageTheCreditIsPlainText)
 {
     QList<QUrl> opened;
-    AboutSettingsPage page(englishLanguage(),
-                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
+    AboutSettingsPage page(
+        englishLanguage(),
+        {.icon = tileIcon(), .openUrl = [&opened](const QUrl& url) { opened.append(url); }});
     auto* credit = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
     ASSERT_NE(credit, nullptr);
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(credit);

@@ -451,6 +451,16 @@ TEST_F(NotificationsPage, theFrequencySwapsTheFootnotesFirstSentence)
     EXPECT_EQ(footnote->text(),
               QStringLiteral("At most once an hour, when you leave a qualifying browser page.") +
                   rest);
+
+    // The footnote is one template: the frequency sentence takes the place the language gives it.
+    controller.preferences->setAppLanguage(AppLanguage::ja);
+    const QString template_ = controller.language.lookup(
+        QStringLiteral("{0} It waits while you have a draft or another Peek open. No sound."));
+    EXPECT_EQ(footnote->text(),
+              filledTemplate(template_, {controller.language.lookup(QStringLiteral(
+                                            "At most once an hour, when you leave a qualifying "
+                                            "browser page."))}));
+    EXPECT_FALSE(footnote->text().contains(u' ')) << footnote->text().toStdString();
 }
 
 // A page is as wide as the page area and every switch as tall as its wrapped description needs,

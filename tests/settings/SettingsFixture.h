@@ -37,13 +37,11 @@ struct SettingsFixture : ::testing::Test {
                                   return state == folderStates.end() ? FolderAccess::State::allowed
                                                                      : state->second;
                               }};
-    SettingsSystemServices system{nullptr,
-                                  {},
-                                  controller.defaults.get(),
-                                  &controller.desktopApplications,
-                                  &folderAccess,
-                                  [this] { ++trailClears; },
-                                  &accessibilitySwitch};
+    SettingsSystemServices system{.defaults = controller.defaults.get(),
+                                  .applications = &controller.desktopApplications,
+                                  .folderAccess = &folderAccess,
+                                  .clearPlaceTrail = [this] { ++trailClears; },
+                                  .accessibilitySwitch = &accessibilitySwitch};
     platform::FakeShortcutKeyboard keyboard;
     DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
@@ -52,20 +50,18 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view =
-            std::make_unique<SettingsView>(SettingsView::Services{controller.model->windowModel(),
-                                                                  *controller.preferences,
-                                                                  router,
-                                                                  controller.language,
-                                                                  [this] { return trayAvailable; },
-                                                                  [this] { return screens; },
-                                                                  &screenChanges,
-                                                                  actions,
-                                                                  system,
-                                                                  &keyboard,
-                                                                  nullptr,
-                                                                  {},
-                                                                  &dashboardAppearance});
+        view = std::make_unique<SettingsView>(
+            SettingsView::Services{.model = controller.model->windowModel(),
+                                   .preferences = *controller.preferences,
+                                   .router = router,
+                                   .language = controller.language,
+                                   .trayAvailable = [this] { return trayAvailable; },
+                                   .screens = [this] { return screens; },
+                                   .screenChanges = &screenChanges,
+                                   .actions = actions,
+                                   .system = system,
+                                   .keyboard = &keyboard,
+                                   .dashboardAppearance = &dashboardAppearance});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "Pinwell/settings/ShortcutRecorder.h"
 #include "Pinwell/settings/ShortcutSettingsPage.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/BundledFonts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -301,6 +302,32 @@ TEST_F(ShortcutSettings, theKeysAreNamedInThePersonsLanguage)
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder().text(), "Super+Shift+K");
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Ctrl + Scroll")));
+}
+
+// A recorder is as wide as its shortcut's names in the person's language need, so Spanish key
+// names are shown whole; names that fit keep the recorders at their common width.
+TEST_F(ShortcutSettings, aRecorderIsAsWideAsItsKeyNamesNeed)
+{
+    controller.preferences->assignShortcut(std::nullopt, CueShortcutAction::search);
+    QFont font(bundledFontFamily);
+    font.setPixelSize(13);
+    const QFontMetricsF metrics(font);
+    const CueShortcutAction actions[] = {CueShortcutAction::capture, CueShortcutAction::dashboard,
+                                         CueShortcutAction::search, CueShortcutAction::pause};
+    for (const AppLanguage language : {AppLanguage::es, AppLanguage::de, AppLanguage::en}) {
+        controller.preferences->setAppLanguage(language);
+        QCoreApplication::processEvents();
+        for (const CueShortcutAction action : actions) {
+            const ShortcutRecorder& button = recorder(action);
+            const QString shown = button.text();
+            EXPECT_GE(button.width(), metrics.horizontalAdvance(shown) + 24)
+                << rawValue(language).toStdString() << ": " << shown.toStdString();
+            EXPECT_GE(button.width(), ShortcutRecorder::narrowestWidth);
+            EXPECT_EQ(button.sizeHint().width(), button.width());
+        }
+    }
+    EXPECT_EQ(recorder().width(), ShortcutRecorder::narrowestWidth)
+        << "an English shortcut fits the common width";
 }
 
 // In a right-to-left sentence the settings window's keys stay one left-to-right run, so the

@@ -57,26 +57,19 @@ controllerServices(ContinuationRepository& repository, PinwellPreferences& prefe
                    PinwellNotificationScheduling& notifications, CueContentAccessing& content,
                    platform::Clock& clock, const platform::FileBookmarks& files)
 {
-    return NotchViewModel::Services{repository,
-                                    preferences,
-                                    notifications,
-                                    content,
-                                    clock,
-                                    files,
-                                    [](const QString& english) { return english; },
-                                    [](CueSavedSound) {},
-                                    nullptr,
-                                    {},
-                                    {},
-                                    nullptr,
-                                    {},
-                                    {},
-                                    [] {
-                                        return ReminderCalendar{"UTC", "en_US", 0};
-                                    },
-                                    [] { return QTimeZone::utc(); },
-                                    true,
-                                    true};
+    return NotchViewModel::Services{.repository = repository,
+                                    .preferences = preferences,
+                                    .notificationService = notifications,
+                                    .contentAccess = content,
+                                    .clock = clock,
+                                    .files = files,
+                                    .localize = [](const QString& english) { return english; },
+                                    .playSound = [](CueSavedSound) {},
+                                    .calendar =
+                                        [] {
+                                            return ReminderCalendar{"UTC", "en_US", 0};
+                                        },
+                                    .timeZone = [] { return QTimeZone::utc(); }};
 }
 
 } // namespace pinwell::test

@@ -19,11 +19,11 @@ class PinwellPreferences;
 class UpdateNotchNotice;
 struct PinwellContext;
 
-// What the coordinator asks of the notch panel, which shows the controller's state on one pill
-// per chosen display.
-class NotchPanelControlling {
+// The pills on every chosen display, as the coordinator asks things of them: they show the
+// controller's state, one pill per display.
+class PillSurfaces {
 public:
-    virtual ~NotchPanelControlling() = default;
+    virtual ~PillSurfaces() = default;
 
     // Until started, syncing the surfaces does nothing.
     virtual void setHasStarted(bool started) = 0;
@@ -50,11 +50,10 @@ public:
     virtual void syncSurfaces() = 0;
 };
 
-// Where the coordinator gets the notch panel and the facts of the displays from. The program's
-// one factory is `makeNotchPanelFactory()`.
-class NotchPanelFactory {
+// Where the coordinator gets the pills and the facts of the displays from.
+class PillSurfacesFactory {
 public:
-    virtual ~NotchPanelFactory() = default;
+    virtual ~PillSurfacesFactory() = default;
 
     // The identifier of the display under the pointer, for the places the context engine reads.
     virtual std::optional<QString> displayUnderPointer() const = 0;
@@ -63,14 +62,11 @@ public:
     virtual std::vector<NotchScreen> screens() const { return {}; }
     virtual eavesly::ScreenProvider* screenChanges() { return nullptr; }
     // Made once, after the controller; all of them, and the services `shared` names, outlive the
-    // panel. The factory adds the services it owns itself.
-    virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
-                                                             PinwellPreferences& preferences,
-                                                             UpdateNotchNotice& notice,
-                                                             const NotchViewServices& shared) = 0;
+    // pills. The factory adds the services it owns itself.
+    virtual std::unique_ptr<PillSurfaces> makeSurfaces(NotchViewModel& model,
+                                                       PinwellPreferences& preferences,
+                                                       UpdateNotchNotice& notice,
+                                                       const NotchViewServices& shared) = 0;
 };
-
-// The notch the program runs with.
-std::unique_ptr<NotchPanelFactory> makeNotchPanelFactory();
 
 } // namespace pinwell

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PillSurfaces.h"
 
 namespace pinwell {
 
-// The notch panel while the program has no pill of its own to draw: it keeps the panel's
+// The pills while the program has none of its own to draw (tests): it keeps the pills'
 // switches and passes explicit captures straight to the controller, which then holds the
 // composer state the pill will show. It can carry no update notice.
-class HeadlessNotchPanel final : public NotchPanelControlling {
+class HeadlessPillSurfaces final : public PillSurfaces {
 public:
-    HeadlessNotchPanel(NotchViewModel& model, PinwellPreferences& preferences,
-                       UpdateNotchNotice& notice);
+    HeadlessPillSurfaces(NotchViewModel& model, PinwellPreferences& preferences,
+                         UpdateNotchNotice& notice);
 
     void setHasStarted(bool started) override { m_hasStarted = started; }
     void setContextInteractionAllowed(bool allowed) override { m_interactionAllowed = allowed; }
@@ -38,14 +38,14 @@ private:
     bool m_onboardingPresented = false;
 };
 
-// The factory of the headless panel; no display is known.
-class HeadlessNotchPanelFactory final : public NotchPanelFactory {
+// The factory of the headless pills; no display is known.
+class HeadlessPillSurfacesFactory final : public PillSurfacesFactory {
 public:
     std::optional<QString> displayUnderPointer() const override { return std::nullopt; }
-    std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
-                                                     PinwellPreferences& preferences,
-                                                     UpdateNotchNotice& notice,
-                                                     const NotchViewServices&) override;
+    std::unique_ptr<PillSurfaces> makeSurfaces(NotchViewModel& model,
+                                               PinwellPreferences& preferences,
+                                               UpdateNotchNotice& notice,
+                                               const NotchViewServices&) override;
 };
 
 } // namespace pinwell

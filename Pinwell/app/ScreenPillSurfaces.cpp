@@ -1,4 +1,4 @@
-#include "Pinwell/app/PillNotchPanel.h"
+#include "Pinwell/app/ScreenPillSurfaces.h"
 
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/x11/X11NotchEnvironment.h"
@@ -59,9 +59,9 @@ bool isPanelConnector(const QString& name)
     return false;
 }
 
-class PillNotchPanel final : public NotchPanelControlling {
+class ScreenPillSurfaces final : public PillSurfaces {
 public:
-    explicit PillNotchPanel(NotchPanelController::Services services)
+    explicit ScreenPillSurfaces(NotchPanelController::Services services)
         : m_controller(std::move(services))
     {
     }
@@ -92,16 +92,16 @@ private:
     NotchPanelController m_controller;
 };
 
-class PillNotchPanelFactory final : public NotchPanelFactory {
+class ScreenPillSurfacesFactory final : public PillSurfacesFactory {
 public:
-    PillNotchPanelFactory(LanguageStore& language, platform::Workspace& workspace,
-                          platform::SystemEvents& systemEvents, platform::Clock& clock,
-                          const platform::FileBookmarks& files,
-                          platform::KeyboardHold& keyboardHold)
+    ScreenPillSurfacesFactory(LanguageStore& language, platform::Workspace& workspace,
+                              platform::SystemEvents& systemEvents, platform::Clock& clock,
+                              const platform::FileBookmarks& files,
+                              platform::KeyboardHold& keyboardHold)
         : m_language(language), m_workspace(workspace), m_systemEvents(systemEvents),
           m_clock(clock), m_keyboardHold(keyboardHold), m_availability(files, clock)
     {
-        // Connected before any panel follows the screens, so that it reads them afresh.
+        // Connected before any pill follows the screens, so that it reads them afresh.
         QObject::connect(&m_x11.screens(), &eavesly::ScreenProvider::screenParametersChanged,
                          &m_x11.screens(), [this] { m_outputs.reset(); });
     }
@@ -135,18 +135,25 @@ public:
         return NotchGeometryService::displayKey(*screen);
     }
 
-    std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
-                                                     PinwellPreferences& preferences,
-                                                     UpdateNotchNotice& notice,
-                                                     const NotchViewServices& shared) override
+    std::unique_ptr<PillSurfaces> makeSurfaces(NotchViewModel& model,
+                                               PinwellPreferences& preferences,
+                                               UpdateNotchNotice& notice,
+                                               const NotchViewServices& shared) override
     {
         NotchViewServices services = shared;
         services.fileAvailability = &m_availability;
         eavesly::NotchEnvironment environment = m_x11.environment(m_clock);
         environment.keyboardHold = &m_keyboardHold;
-        return std::make_unique<PillNotchPanel>(NotchPanelController::Services{
-            model, preferences, m_language, environment, [this] { return screens(); }, &notice,
-            services, &m_workspace, &m_systemEvents});
+        return std::make_unique<ScreenPillSurfaces>(
+            NotchPanelController::Services{.model = model,
+                                           .preferences = preferences,
+                                           .language = m_language,
+                                           .environment = environment,
+                                           .screens = [this] { return screens(); },
+                                           .updateNotice = &notice,
+                                           .views = services,
+                                           .workspace = &m_workspace,
+                                           .systemEvents = &m_systemEvents});
     }
 
 private:
@@ -172,15 +179,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(LanguageStore& language,
-                                                             platform::Workspace& workspace,
-                                                             platform::SystemEvents& systemEvents,
-                                                             platform::Clock& clock,
-                                                             const platform::FileBookmarks& files,
-                                                             platform::KeyboardHold& keyboardHold)
+std::unique_ptr<PillSurfacesFactory>
+makeScreenPillSurfacesFactory(LanguageStore& language, platform::Workspace& workspace,
+                              platform::SystemEvents& systemEvents, platform::Clock& clock,
+                              const platform::FileBookmarks& files,
+                              platform::KeyboardHold& keyboardHold)
 {
-    return std::make_unique<PillNotchPanelFactory>(language, workspace, systemEvents, clock, files,
-                                                   keyboardHold);
+    return std::make_unique<ScreenPillSurfacesFactory>(language, workspace, systemEvents, clock,
+                                                       files, keyboardHold);
 }
 
 } // namespace pinwell
