@@ -5,8 +5,8 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/SettingsWindowController.h"
-#include "Pinwell/app/StatusItemController.h"
-#include "Pinwell/app/TrayFallback.h"
+#include "Pinwell/app/tray/StatusItemController.h"
+#include "Pinwell/app/tray/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
 #include "Pinwell/dashboard/DashboardAppearance.h"
@@ -83,6 +83,35 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
       m_notice(m_environment.notificationServer)
 {
     AppEnvironment& env = m_environment;
+    makeStores();
+    makeModel();
+    makeContextEngine();
+    makeDetailsServices();
+    makeDashboard();
+    m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
+    m_pills = env.pillSurfaces.makeSurfaces(*m_model, *m_preferences, m_updateModel->notchNotice(),
+                                            {.applicationIcons = m_applicationIcons.get(),
+                                             .thumbnails = m_thumbnails.get(),
+                                             .previewWindow = m_previewWindow.get()});
+    m_settings = std::make_unique<SettingsWindowController>(
+        env.language, env.windowActivation,
+        [this](SettingsRouter& router) { return makeSettingsView(router); });
+    makeOnboarding();
+    makeTray();
+    m_placeTrail = std::make_unique<PlaceTrailRecorder>(
+        env.clock, env.defaults, integrationsDirectory(),
+        [events = &env.systemEvents] { return events->idleSeconds().value_or(0); });
+
+    wireWindows();
+    wireContextEngine();
+    wireController();
+    wireStatusItem();
+    wireHotKeys();
+}
+
+void AppCoordinator::makeStores()
+{
+    AppEnvironment& env = m_environment;
     m_repository =
         std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), env.clock);
     m_preferences = std::make_unique<PinwellPreferences>(env.defaults, env.loginItem,
@@ -102,6 +131,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_leaveItThereItems =
         LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults,
                                         env.fileBookmarks, env.desktopApplications, env.clock);
+}
+
+void AppCoordinator::makeModel()
+{
+    AppEnvironment& env = m_environment;
     LanguageStore* language = &env.language;
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;
@@ -125,7 +159,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_fileShelf =
         FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks, env.language));
     m_model->drafts().attachFileShelfStore(m_fileShelf.get());
+}
 
+void AppCoordinator::makeContextEngine()
+{
+    AppEnvironment& env = m_environment;
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
     PillSurfacesFactory* pills = &env.pillSurfaces;
     m_contextEngine = std::make_unique<ContextEngine>(
@@ -133,7 +171,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                    env.fileBookmarks, *m_contextPreferences,
                                    [pills] { return pills->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
+}
 
+void AppCoordinator::makeDetailsServices()
+{
+    AppEnvironment& env = m_environment;
     m_thumbnailGenerator = std::make_unique<FileThumbnailGenerator>(env.fileBookmarks, env.clock);
     m_thumbnails = std::make_unique<CueFileThumbnailCache>(
         [generator = m_thumbnailGenerator.get()](ContinuationPayload payload) {
@@ -159,87 +201,93 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                         .recoveryAccess = *m_contentAccess,
                         .previewWindow = m_previewWindow.get(),
                         .keptNoteDrafts = m_keptNoteDrafts.get()});
+}
 
+void AppCoordinator::makeDashboard()
+{
+    AppEnvironment& env = m_environment;
     m_dashboardAppearance = std::make_unique<DashboardAppearance>();
     // Called when the dashboard is first shown, long after this constructor.
-    const auto makeDashboard = [this](DashboardRouter& router) -> QWidget* {
-        AppEnvironment& env = m_environment;
-        DetailsServices* details = m_detailsServices.get();
-        return new DashboardView(
-            {.model = m_model->windowModel(),
-             .preferences = *m_preferences,
-             .router = router,
-             .language = env.language,
-             .clock = env.clock,
-             .timeZone = [] { return QTimeZone::systemTimeZone(); },
-             .systemEvents = &env.systemEvents,
-             .applicationIcon = [icons = m_applicationIcons.get()](
-                                    const std::optional<QString>& id) { return icons->icon(id); },
-             .makeInspector = [details](const CueInspectorRequest& request,
-                                        QWidget* parent) -> QWidget* {
-                 auto* inspector = new CueInspector(*details, parent);
-                 inspector->setOptions({true, true, request.contentOnly, request.compact});
-                 inspector->setRecoveryMode(request.recoveryMode);
-                 inspector->setContinuationID(request.cueID);
-                 inspector->onClose = request.onClose;
-                 inspector->onRestore = request.onRestore;
-                 inspector->onPermanentlyDelete = request.onPermanentlyDelete;
-                 return inspector;
-             },
-             .makeDetails = [details](const QUuid& id, std::function<void()> close,
-                                      QWidget* parent) -> QWidget* {
-                 auto* view = new ContinuationDetailsView(*details, id, parent);
-                 view->onClose = std::move(close);
-                 return view;
-             },
-             .appearance = m_dashboardAppearance.get(),
-             .thumbnails = m_thumbnails.get(),
-             .previewWindow = m_previewWindow.get(),
-             .fileBookmarks = &env.fileBookmarks});
+    m_dashboard = std::make_unique<DashboardWindowController>(
+        *m_model, env.language, env.defaults, env.windowActivation,
+        [this](DashboardRouter& router) { return makeDashboardView(router); });
+}
+
+QWidget* AppCoordinator::makeDashboardView(DashboardRouter& router)
+{
+    AppEnvironment& env = m_environment;
+    DetailsServices* details = m_detailsServices.get();
+    return new DashboardView(
+        {.model = m_model->windowModel(),
+         .preferences = *m_preferences,
+         .router = router,
+         .language = env.language,
+         .clock = env.clock,
+         .timeZone = [] { return QTimeZone::systemTimeZone(); },
+         .systemEvents = &env.systemEvents,
+         .applicationIcon = [icons = m_applicationIcons.get()](
+                                const std::optional<QString>& id) { return icons->icon(id); },
+         .makeInspector = [details](const CueInspectorRequest& request,
+                                    QWidget* parent) -> QWidget* {
+             auto* inspector = new CueInspector(*details, parent);
+             inspector->setOptions({true, true, request.contentOnly, request.compact});
+             inspector->setRecoveryMode(request.recoveryMode);
+             inspector->setContinuationID(request.cueID);
+             inspector->onClose = request.onClose;
+             inspector->onRestore = request.onRestore;
+             inspector->onPermanentlyDelete = request.onPermanentlyDelete;
+             return inspector;
+         },
+         .makeDetails = [details](const QUuid& id, std::function<void()> close,
+                                  QWidget* parent) -> QWidget* {
+             auto* view = new ContinuationDetailsView(*details, id, parent);
+             view->onClose = std::move(close);
+             return view;
+         },
+         .appearance = m_dashboardAppearance.get(),
+         .thumbnails = m_thumbnails.get(),
+         .previewWindow = m_previewWindow.get(),
+         .fileBookmarks = &env.fileBookmarks});
+}
+
+QWidget* AppCoordinator::makeSettingsView(SettingsRouter& router)
+{
+    AppEnvironment& env = m_environment;
+    SettingsActions actions;
+    actions.onSystemNotificationsChanged = [this](bool on) { applySystemNotificationsChoice(on); };
+    actions.onDeepBrowserContextChanged = [this](bool on) {
+        m_contextEngine->setDeepBrowserContext(on, true);
     };
-    m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
-                                                              env.windowActivation, makeDashboard);
-    m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_pills = env.pillSurfaces.makeSurfaces(*m_model, *m_preferences, m_updateModel->notchNotice(),
-                                            {.applicationIcons = m_applicationIcons.get(),
-                                             .thumbnails = m_thumbnails.get(),
-                                             .previewWindow = m_previewWindow.get()});
-    m_settings = std::make_unique<SettingsWindowController>(
-        env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
-            SettingsActions actions;
-            actions.onSystemNotificationsChanged = [this](bool on) {
-                applySystemNotificationsChoice(on);
-            };
-            actions.onDeepBrowserContextChanged = [this](bool on) {
-                m_contextEngine->setDeepBrowserContext(on, true);
-            };
-            auto* folderAccess = new FolderAccess(env.defaults);
-            SettingsSystemServices system{
-                .previewSounds = &m_sounds->preview,
-                .notificationsAvailable = [&env] { return env.notificationCenter.isAuthorized(); },
-                .defaults = &env.defaults,
-                .applications = &env.desktopApplications,
-                .folderAccess = folderAccess,
-                .clearPlaceTrail = [this] { m_placeTrail->clear(); },
-                .accessibilitySwitch = &env.accessibilitySwitch};
-            PillSurfacesFactory& pills = env.pillSurfaces;
-            auto* view = new SettingsView(
-                {.model = m_model->windowModel(),
-                 .preferences = *m_preferences,
-                 .router = router,
-                 .language = env.language,
-                 .screens = [&pills] { return pills.screens(); },
-                 .screenChanges = pills.screenChanges(),
-                 .actions = std::move(actions),
-                 .system = std::move(system),
-                 .keyboard = &env.shortcutKeyboard,
-                 .updateModel = m_updateModel.get(),
-                 .openUrl = [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
-                 .dashboardAppearance = m_dashboardAppearance.get()});
-            folderAccess->setParent(view);
-            return view;
-        });
-    makeOnboarding();
+    auto* folderAccess = new FolderAccess(env.defaults);
+    SettingsSystemServices system{
+        .previewSounds = &m_sounds->preview,
+        .notificationsAvailable = [&env] { return env.notificationCenter.isAuthorized(); },
+        .defaults = &env.defaults,
+        .applications = &env.desktopApplications,
+        .folderAccess = folderAccess,
+        .clearPlaceTrail = [this] { m_placeTrail->clear(); },
+        .accessibilitySwitch = &env.accessibilitySwitch};
+    PillSurfacesFactory& pills = env.pillSurfaces;
+    auto* view = new SettingsView(
+        {.model = m_model->windowModel(),
+         .preferences = *m_preferences,
+         .router = router,
+         .language = env.language,
+         .screens = [&pills] { return pills.screens(); },
+         .screenChanges = pills.screenChanges(),
+         .actions = std::move(actions),
+         .system = std::move(system),
+         .keyboard = &env.shortcutKeyboard,
+         .updateModel = m_updateModel.get(),
+         .openUrl = [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
+         .dashboardAppearance = m_dashboardAppearance.get()});
+    folderAccess->setParent(view);
+    return view;
+}
+
+void AppCoordinator::makeTray()
+{
+    AppEnvironment& env = m_environment;
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
     m_trayFallback = std::make_unique<TrayFallback>(*m_preferences, env.trayHost, env.clock);
@@ -248,16 +296,6 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                       m_environment.language.lookup(QStringLiteral(
                           "The system tray is gone, so Pinwell shows its notch again.")));
     };
-
-    m_placeTrail = std::make_unique<PlaceTrailRecorder>(
-        env.clock, env.defaults, integrationsDirectory(),
-        [events = &env.systemEvents] { return events->idleSeconds().value_or(0); });
-
-    wireWindows();
-    wireContextEngine();
-    wireController();
-    wireStatusItem();
-    wireHotKeys();
 }
 
 AppCoordinator::~AppCoordinator() = default;

@@ -17,11 +17,14 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QWidget;
+
 namespace pinwell {
 
 class ContextEngine;
 class CueContentAccessService;
 class DashboardAppearance;
+class DashboardRouter;
 class DashboardWindowController;
 class FileShelfStore;
 class GlobalCaptureHotKeyController;
@@ -40,6 +43,7 @@ class CueSnapshotWriter;
 class LeaveItThereItems;
 class PlaceIconCache;
 class PlaceTrailRecorder;
+class SettingsRouter;
 class SettingsWindowController;
 class StatusItemController;
 class TrayFallback;
@@ -149,7 +153,21 @@ public:
     bool hasLoadedCues() const { return m_hasLoadedCues; }
 
 private:
-    // Construction and wiring.
+    // Construction, one group of services at a time, and wiring.
+    // The cue file, the preferences, notifications, link previews, sounds and file access.
+    void makeStores();
+    // The pill's controller over the stores, with its file shelf.
+    void makeModel();
+    // What reads the place in front.
+    void makeContextEngine();
+    // What the details window, the inspector and the pill share: thumbnails, icons, preview.
+    void makeDetailsServices();
+    // The dashboard's window; its view is made when the window is first shown.
+    void makeDashboard();
+    QWidget* makeDashboardView(DashboardRouter& router);
+    QWidget* makeSettingsView(SettingsRouter& router);
+    // The tray icon with its menu, and the pill brought back when the tray goes.
+    void makeTray();
     void wireController();
     void wireContextEngine();
     void wireWindows();

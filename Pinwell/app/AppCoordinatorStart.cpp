@@ -3,7 +3,7 @@
 
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/PillSurfaces.h"
-#include "Pinwell/app/TrayFallback.h"
+#include "Pinwell/app/tray/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/integrations/CueSnapshot.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"

@@ -270,8 +270,14 @@ void describeAttachmentCards(QListView* cards)
         return true;
     }();
     Q_UNUSED(installed);
-    if (!CardParts::of(cards))
-        new CardParts(cards);
+    if (CardParts::of(cards))
+        return;
+    new CardParts(cards);
+    // With assistive technology listening, the view was described as it got its model, before
+    // it had its parts: that stock description is dropped so the next question gets this one.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(cards);
+    if (made && !dynamic_cast<CardsInterface*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace pinwell

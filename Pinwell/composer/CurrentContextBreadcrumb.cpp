@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -65,6 +66,8 @@ CurrentContextBreadcrumb::CurrentContextBreadcrumb(LanguageStore& store,
     row->addStretch(0);
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Read as one element: its name says the place, which its labels would say again.
+    combineForAccessibility(this);
     setContext(PinwellContext{});
 }
 
@@ -102,6 +105,11 @@ void CurrentContextBreadcrumb::setContext(const PinwellContext& place)
     m_separator->setVisible(page.has_value());
     m_page->setVisible(page.has_value());
     m_page->setText(page == unknownFolder ? m_store.lookup(*page) : page.value_or(QString()));
+    // Read as one element, named with the place's title: a page part the title leaves out (the
+    // website of an untitled page, a file manager that does not tell its folder) is said in the
+    // description.
+    const bool untold = page && !place.placeTitle().contains(m_page->text());
+    setAccessibleDescription(untold ? m_page->text() : QString());
 }
 
 QString CurrentContextBreadcrumb::shownName() const

@@ -9,6 +9,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -271,6 +272,7 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
     setPlainToolTip(line, tooltip);
     line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
                                                  {spokenDate(date), note}));
+    combineForAccessibility(line);
     return line;
 }
 

@@ -75,7 +75,8 @@ BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, Language
          {&CueOperations::operationErrorChanged, &CueOperations::continuationsChanged})
         connect(&model.cues(), signal, this, &BannerStack::refresh);
     connect(&model.saving(), &SaveStatus::failedSaveChanged, this, &BannerStack::refresh);
-    connect(&model.reminders(), &CueReminders::reminderReportChanged, this, &BannerStack::refresh);
+    connect(&model.reminders(), &CueReminders::catchUpRemindersChanged, this,
+            &BannerStack::refresh);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         m_errorShown.clear(); // built again in the new language
         refresh();

@@ -252,7 +252,8 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     const CuePreviewImages images =
         pictured ? m_pictures->images(cue, preview) : CuePreviewImages{};
     paintContent(painter, tile, cue, preview, images, lit);
-    if (hasVisualPreview(cue, preview)) {
+    const bool visual = hasVisualPreview(cue, preview);
+    if (visual) {
         drawShade(painter, QRectF(tile.left(), tile.top(), tile.width(), 42), 0.55, 0);
         drawShade(painter, QRectF(tile.left(), tile.bottom() - 44, tile.width(), 44), 0, 0.78);
     }
@@ -275,6 +276,13 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
         lineWidth(m_context.language, statusText, PinwellTextStyle::metadata) + 16;
     const QRectF footer(tile.left() + 8, tile.bottom() - 8 - 18, tile.width() - 16, 18);
     const QRectF statusRect(footer.right() - statusWidth, footer.top(), statusWidth, 18);
+    // Over a picture the bottom shade alone leaves the grey status unreadable where the picture
+    // is light (a white page, a sky, a type icon's frame): it stands on a dark plate of its own.
+    if (visual)
+        controls::fillPath(painter,
+                           controls::continuousRoundedRect(
+                               mirrored(statusRect.adjusted(-5, -1, 5, 1), tile, rightToLeft), 5),
+                           QColor::fromRgbF(0, 0, 0, 0.8f));
     drawGlyph(
         painter, status.icon,
         mirrored(QRectF(statusRect.left(), statusRect.top(), 12, 18), tile, rightToLeft).center(),

@@ -12,6 +12,7 @@
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QApplication>
@@ -57,10 +58,10 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     setItemDelegate(m_delegate);
     setModel(model);
     verticalScrollBar()->setSingleStep(24);
-    connect(&state, &DashboardState::gridZoomChanged, this, [this] {
-        m_zoom->moveTo(m_state.gridZoom(),
-                       isVisible() && !dashboard_motion::isReduced(m_context.router));
-    });
+    // Zoom steps follow only the desktop's reduce-motion setting: the router's reduced-motion
+    // experiment leaves them animated.
+    connect(&state, &DashboardState::gridZoomChanged, this,
+            [this] { m_zoom->moveTo(m_state.gridZoom(), isVisible() && !systemReducesMotion()); });
     connect(m_zoom, &SpringMotion::valueChanged, this, &CueGridView::relayout);
     connect(&state, &DashboardState::gridDetailIDChanged, viewport(),
             qOverload<>(&QWidget::update));

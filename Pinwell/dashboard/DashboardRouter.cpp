@@ -16,7 +16,12 @@ template <typename T> bool assign(T& field, const T& value)
 
 } // namespace
 
-DashboardRouter::DashboardRouter(QObject* parent) : QObject(parent)
+DashboardRouter::DashboardRouter(QObject* parent) : DashboardRouter(Experiments{}, parent)
+{
+}
+
+DashboardRouter::DashboardRouter(Experiments experiments, QObject* parent)
+    : QObject(parent), m_experiments(experiments)
 {
 }
 

@@ -30,7 +30,15 @@ public:
         bool operator==(const DetailSelection&) const = default;
     };
 
+    // Choices made once, where the router is made, and kept for its life.
+    struct Experiments {
+        PreviewSizing previewSizing = PreviewSizing::fit;
+        // Every dashboard animation behaves as when the desktop asks for less motion.
+        bool reducedMotion = false;
+    };
+
     explicit DashboardRouter(QObject* parent = nullptr);
+    explicit DashboardRouter(Experiments experiments, QObject* parent = nullptr);
 
     const std::optional<QUuid>& selectedContinuationID() const { return m_selectedContinuationID; }
     void setSelectedContinuationID(const std::optional<QUuid>& value);
@@ -49,8 +57,8 @@ public:
     void setRequestedLibraryType(const std::optional<AttachmentType>& value);
     bool isSidebarVisible() const { return m_isSidebarVisible; }
     void setIsSidebarVisible(bool value);
-    PreviewSizing experimentalPreviewSizing() const { return m_experimentalPreviewSizing; }
-    bool experimentalReducedMotion() const { return m_experimentalReducedMotion; }
+    PreviewSizing experimentalPreviewSizing() const { return m_experiments.previewSizing; }
+    bool experimentalReducedMotion() const { return m_experiments.reducedMotion; }
 
     // Shows every checklist: clears the selection, the details and the search focus, then asks
     // for the checklist library.
@@ -78,8 +86,7 @@ private:
     bool m_searchFocused = false;
     std::optional<AttachmentType> m_requestedLibraryType;
     bool m_isSidebarVisible = true;
-    PreviewSizing m_experimentalPreviewSizing = PreviewSizing::fit;
-    bool m_experimentalReducedMotion = false;
+    Experiments m_experiments;
 };
 
 } // namespace pinwell

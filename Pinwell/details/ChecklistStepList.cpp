@@ -1,5 +1,6 @@
 #include "Pinwell/details/ChecklistStepList.h"
 
+#include "Pinwell/details/ChecklistStepAccessibility.h"
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/ui-kit/ChecklistItemMark.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
@@ -179,6 +180,7 @@ ChecklistStepList::ChecklistStepList(LanguageStore& language, Spacing spacing, Q
             onToggle(items()[index.row()].id);
     });
     connect(&language, &LanguageStore::selectionChanged, this, &ChecklistStepList::contentChanged);
+    describeChecklistSteps(this);
 }
 
 ChecklistStepList::~ChecklistStepList() = default;

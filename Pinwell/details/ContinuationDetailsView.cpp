@@ -30,6 +30,7 @@
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,11 +51,13 @@ QHBoxLayout* hRow(int spacing)
     return layout;
 }
 
-// The site icon of the link content: the decoded favicon, else the link glyph.
-class SiteIcon : public QWidget {
+// The site icon of the link content, as every view shows it: made legible on the dark sheet,
+// with rounded corners, else the link glyph.
+class SiteIconView : public QWidget {
 public:
-    SiteIcon(const QImage& favicon, QWidget* parent) : QWidget(parent), m_favicon(favicon)
+    SiteIconView(const QImage& favicon, QWidget* parent) : QWidget(parent), m_favicon(favicon)
     {
+        setObjectName(QStringLiteral("siteIcon"));
         setFixedSize(20, 20);
     }
 
@@ -62,15 +65,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!m_favicon.isNull()) {
-            const QSize fitted = m_favicon.size().scaled(size(), Qt::KeepAspectRatio);
-            QRect target(QPoint(), fitted);
-            target.moveCenter(rect().center());
-            painter.drawImage(target, m_favicon);
-        } else if (const auto glyph = image(Hugeicon::link)) {
-            glyph->paint(painter, QRectF(rect()), PinwellPalette::grey600());
-        }
+        paintSiteIcon(painter, QRectF(rect()), m_favicon);
     }
 
 private:
@@ -310,7 +305,11 @@ void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnap
     const std::optional<QByteArray> favicon = preview->favicon;
     [](QPointer<ContinuationDetailsView> self, std::optional<QByteArray> image,
        std::optional<QByteArray> favicon, quint64 generation) -> QCoro::Task<void> {
-        auto work = decodeLinkImages(image, favicon);
+        auto work = [decode = decodeLinkImages(image, favicon)] {
+            CuePreviewImages decoded = decode();
+            decoded.favicon = legibleIcon(decoded.favicon);
+            return decoded;
+        };
         auto pending = runOffThread(std::move(work));
         const auto decoded = co_await pending;
         if (!self || self->m_imageGeneration != generation)
@@ -351,7 +350,7 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     if (preview && preview->siteName && !preview->siteName->trimmed().isEmpty())
         site = preview->siteName->trimmed();
     QHBoxLayout* siteRow = hRow(8);
-    siteRow->addWidget(new SiteIcon(m_favicon, content), 0, Qt::AlignTop);
+    siteRow->addWidget(new SiteIconView(m_favicon, content), 0, Qt::AlignTop);
     auto* siteTexts = new QVBoxLayout;
     siteTexts->setSpacing(3);
     // A long site name or host gives way to the sheet's width instead of widening it.

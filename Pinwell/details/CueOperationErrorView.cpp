@@ -92,9 +92,9 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clo
 
     pinwellWindowText(m_text, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
                       store);
-    setPlainToolTip(m_text, m_message);
-    m_text->setAccessibleName(
-        store.lookupFilled(QStringLiteral("Error: {0}"), {store.lookup(m_message)}));
+    const QString shown = store.lookup(m_message);
+    setPlainToolTip(m_text, shown);
+    m_text->setAccessibleName(store.lookupFilled(QStringLiteral("Error: {0}"), {shown}));
     row->addWidget(m_text, 1, Qt::AlignTop);
 
     if (onRetry) {

@@ -2,6 +2,7 @@
 #include "CueReminders.h"
 
 #include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/services/ReminderReconciling.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -10,8 +11,16 @@
 namespace pinwell {
 
 CueReminders::CueReminders(Services services, QObject* parent)
-    : QObject(parent), m_cues(services.cues), m_notificationService(services.notificationService)
+    : QObject(parent), m_cues(services.cues), m_notificationService(services.notificationService),
+      m_waking(services.waking)
 {
+    connect(&m_waking, &CueWaking::peekedRemindersChanged, this,
+            &CueReminders::catchUpRemindersChanged);
+    PinwellPreferences& preferences = m_cues.preferences();
+    for (auto changed :
+         {&PinwellPreferences::showNotchChanged, &PinwellPreferences::contextPeeksChanged,
+          &PinwellPreferences::isPausedChanged})
+        connect(&preferences, changed, this, &CueReminders::catchUpRemindersChanged);
 }
 
 CueReminders::~CueReminders() = default;
@@ -27,6 +36,7 @@ void CueReminders::setReminderReport(const ReminderReport& report)
         return;
     m_reminderReport = report;
     emit reminderReportChanged();
+    emit catchUpRemindersChanged();
 }
 
 QCoro::Task<void> CueReminders::reconcileReminders()
@@ -63,13 +73,24 @@ QList<Continuation> CueReminders::catchUpReminderCues() const
     const QSet<QUuid> ids(m_reminderReport.catchUpIDs.begin(), m_reminderReport.catchUpIDs.end());
     QList<Continuation> cues;
     for (const Continuation& cue : m_cues.continuations()) {
-        if (!ids.contains(cue.id) || cue.completedAt)
+        if (!ids.contains(cue.id) || cue.completedAt || isReturnedToInPill(cue))
             continue;
         const auto due = effectiveReminderDate(cue);
         if (due && (!cue.returnedAt || *cue.returnedAt < *due))
             cues.append(cue);
     }
     return cues;
+}
+
+// The pill peeks every due reminder as soon as it can (the program's start, an unlock), and
+// that peek is the reminder's return.
+bool CueReminders::isReturnedToInPill(const Continuation& cue) const
+{
+    if (m_waking.hasPeeked(cue))
+        return true;
+    const PinwellPreferences& preferences = m_cues.preferences();
+    return preferences.showNotch() && preferences.contextPeeks() && !preferences.isPaused() &&
+           m_waking.isReminderPeekDue(cue, m_cues.clock().now());
 }
 
 void CueReminders::reviewCatchUpReminders()

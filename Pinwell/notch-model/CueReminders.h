@@ -11,6 +11,7 @@
 namespace pinwell {
 
 class CueOperations;
+class CueWaking;
 class ReminderReconciling;
 
 // The system notifications brought in line with the cues, the report that gives back (whether
@@ -28,6 +29,8 @@ public:
     struct Services {
         CueOperations& cues;
         PinwellNotificationScheduling& notificationService;
+        // Which reminders the pill has shown.
+        const CueWaking& waking;
     };
 
     explicit CueReminders(Services services, QObject* parent = nullptr);
@@ -46,6 +49,8 @@ public:
     bool notificationRefreshQueued() const { return m_notificationRefreshQueued; }
     void setNotificationRefreshQueued(bool queued) { m_notificationRefreshQueued = queued; }
     // The reminders the report asks to catch up on that are still due and not yet returned to.
+    // A reminder the pill shows (or is about to show, when reminders peek) is returned to
+    // there, from the first moment, not only once its return date is saved.
     QList<Continuation> catchUpReminderCues() const;
     // Takes them off the report at once and tells the service they were reviewed.
     void reviewCatchUpReminders();
@@ -54,13 +59,18 @@ public:
 
 signals:
     void reminderReportChanged();
+    // The report changed, a reminder was shown in the pill, or whether the pill shows
+    // reminders changed.
+    void catchUpRemindersChanged();
 
 private:
     void setReminderReport(const ReminderReport& report);
+    bool isReturnedToInPill(const Continuation& cue) const;
     QCoro::Task<void> applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids);
 
     CueOperations& m_cues;
     PinwellNotificationScheduling& m_notificationService;
+    const CueWaking& m_waking;
     ReminderReport m_reminderReport;
     bool m_notificationRefreshQueued = false;
 };

@@ -136,8 +136,7 @@ bool CueWaking::isReminderPeekDue(const Continuation& cue, const QDateTime& now)
         return false;
     if (cue.returnedAt && *cue.returnedAt >= *due)
         return false;
-    const auto key = ReminderReport::deliveryKey(cue);
-    return key && !m_timedPeekKeys.contains(*key);
+    return ReminderReport::deliveryKey(cue) && !hasPeeked(cue);
 }
 
 QList<Continuation> CueWaking::dueReminders(const QDateTime& now) const
@@ -152,8 +151,17 @@ QList<Continuation> CueWaking::dueReminders(const QDateTime& now) const
 
 void CueWaking::markReminderPeeked(const Continuation& cue)
 {
-    if (const auto key = ReminderReport::deliveryKey(cue))
-        m_timedPeekKeys.insert(*key);
+    const auto key = ReminderReport::deliveryKey(cue);
+    if (!key || m_timedPeekKeys.contains(*key))
+        return;
+    m_timedPeekKeys.insert(*key);
+    emit peekedRemindersChanged();
+}
+
+bool CueWaking::hasPeeked(const Continuation& cue) const
+{
+    const auto key = ReminderReport::deliveryKey(cue);
+    return key && m_timedPeekKeys.contains(*key);
 }
 
 // A start in front of a place where hundreds of cues wait must not rewrite the cue file hundreds
@@ -231,7 +239,10 @@ void CueWaking::forgetAll()
     m_returnVisits.forgetVisits(
         QSet<QUuid>(m_returnVisits.visits().keyBegin(), m_returnVisits.visits().keyEnd()));
     m_snoozeWakeTask.cancel();
+    if (m_timedPeekKeys.isEmpty())
+        return;
     m_timedPeekKeys.clear();
+    emit peekedRemindersChanged();
 }
 
 } // namespace pinwell

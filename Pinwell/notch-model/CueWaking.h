@@ -85,6 +85,8 @@ public:
     QList<Continuation> dueReminders(const QDateTime& now) const;
     // These reminders peeked (or were seen another way): they do not peek again.
     void markReminderPeeked(const Continuation& cue);
+    // Whether the cue's reminder, at its current due moment, peeked or was seen.
+    bool hasPeeked(const Continuation& cue) const;
     const QSet<QString>& timedPeekKeys() const { return m_timedPeekKeys; }
 
     // ---- Return dates and the next wake. ----
@@ -99,6 +101,8 @@ public:
     void forgetAll();
 
 signals:
+    // A reminder was marked as peeked, or the peeked reminders were forgotten.
+    void peekedRemindersChanged();
     // The next cue came due (see scheduleSnoozeWake): the place in front is looked at again.
     void nextCueCameDue();
 

@@ -36,8 +36,6 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
         LinkPreviews::Services{.cues = *m_cues,
                                .store = services.previewStore,
                                .fetcher = std::move(services.previewFetcher)});
-    m_reminders = std::make_unique<CueReminders>(
-        CueReminders::Services{.cues = *m_cues, .notificationService = m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { m_composerSave->retry(); });
     m_waking = std::make_unique<CueWaking>(CueWaking::Services{
         .cues = *m_cues,
@@ -49,6 +47,8 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
         }});
     connect(m_waking.get(), &CueWaking::nextCueCameDue, this,
             [this] { m_pillWaking->refreshForCurrentContext(); });
+    m_reminders = std::make_unique<CueReminders>(CueReminders::Services{
+        .cues = *m_cues, .notificationService = m_notificationService, .waking = *m_waking});
     m_pillWaking = std::make_unique<PillWaking>(PillWaking::Services{
         .pill = m_pill,
         .waking = *m_waking,

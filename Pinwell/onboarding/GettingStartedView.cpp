@@ -12,7 +12,9 @@
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -32,6 +34,14 @@ constexpr int headerHeight = 96;
 constexpr int footerHeight = 36;
 constexpr int mascotSide = 192;
 const QString captureAction = QStringLiteral("capture");
+
+// The accessibility status: one element read by its name ("Accessibility, Enabled"); the glyph and
+// the text on it are not read apart.
+class StatusCard final : public OnboardingCard, public AccessibleControl {
+public:
+    StatusCard() : OnboardingCard(16) { adoptControlAccessibility(this); }
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+};
 
 struct StepHeading {
     QString title;
@@ -339,7 +349,7 @@ QWidget* GettingStartedView::accessibilityStage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
 
-    m_trustCard = new OnboardingCard(16);
+    m_trustCard = new StatusCard;
     m_trustCard->setObjectName(QStringLiteral("AccessibilityStatus"));
     auto* card = new QHBoxLayout(m_trustCard);
     card->setContentsMargins(22, 22, 22, 22);
@@ -348,6 +358,7 @@ QWidget* GettingStartedView::accessibilityStage()
     static_cast<HugeiconView*>(m_trustGlyph.data())->setColor(Qt::white);
     m_trustText = new SettingsText(m_services.language, {}, PinwellTextStyle::strong, Qt::white);
     m_trustText->setObjectName(QStringLiteral("AccessibilityStatusText"));
+    setHiddenFromAccessibility(m_trustText, true);
     card->addWidget(m_trustGlyph);
     card->addWidget(m_trustText, 1);
     layout->addWidget(m_trustCard);
@@ -415,7 +426,9 @@ QWidget* GettingStartedView::readyStage()
         new SettingsToggleRow(m_services.language, QStringLiteral("Launch Pinwell at login"),
                               QStringLiteral("Start Pinwell automatically when you sign in."),
                               {[&preferences] { return preferences.launchAtLogin(); },
-                               [&preferences](bool on) { preferences.setLaunchAtLogin(on); }});
+                               [&preferences](bool on) { preferences.setLaunchAtLogin(on); }},
+                              {PinwellTextStyle::strong, Qt::white, PinwellTextStyle::body,
+                               PinwellPalette::grey600(), 6});
     launch->setObjectName(QStringLiteral("LaunchAtLogin"));
     connect(&preferences, &PinwellPreferences::launchAtLoginChanged, launch,
             &SettingsToggleRow::refresh);

@@ -6,6 +6,7 @@
 #include "Pinwell/onboarding/OnboardingFade.h"
 #include "Pinwell/onboarding/OnboardingMockNotch.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -68,8 +69,8 @@ OnboardingTeachingView::OnboardingTeachingView(LanguageStore& language,
     }
     stepLine->addStretch();
     // The arrows are drawn, not read.
-    m_stepLine.at(1)->setAccessibleName(QStringLiteral(" "));
-    m_stepLine.at(3)->setAccessibleName(QStringLiteral(" "));
+    setHiddenFromAccessibility(m_stepLine.at(1), true);
+    setHiddenFromAccessibility(m_stepLine.at(3), true);
 
     m_stage = new OnboardingCard(16);
     m_stage->setObjectName(QStringLiteral("TeachingStage"));
@@ -258,8 +259,9 @@ QWidget* OnboardingTeachingView::destinationContent()
                                              scopeTitle(destination));
         row->setObjectName(OnboardingTeachingModel::rawValue(destination));
         row->setDetail(m_language.textForm().leftToRightRun(scopeDetail(destination)));
-        row->setAccessibleName(m_language.lookup(scopeTitle(destination)) + QStringLiteral(", ") +
-                               scopeDetail(destination));
+        row->setAccessibleName(m_language.lookupFilled(
+            QStringLiteral("{0}, {1}"),
+            {m_language.lookup(scopeTitle(destination)), scopeDetail(destination)}));
         row->setAccessibleDescription(m_language.lookup(
             QStringLiteral("Leave the example here and demonstrate its return.")));
         connect(row, &QAbstractButton::clicked, this,

@@ -50,10 +50,9 @@ QWidget* GeneralSettingsPage::languageGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     QList<PinwellSelectionMenu::Option> options;
-    // Each language goes by its own name; the choice of none reads in the chosen language.
+    // Each entry, following the system included, is listed as written in every language.
     for (AppLanguage language : allAppLanguages())
-        options.append({displayName(language), QVariant::fromValue(language),
-                        language == AppLanguage::system});
+        options.append({displayName(language), QVariant::fromValue(language), false});
     m_language = new SettingsPickerRow(store(), QStringLiteral("Language"), {}, false, options, {});
     showLanguage();
     connect(&m_language->menu(), &PinwellSelectionMenu::selectionChanged, this,
@@ -211,7 +210,6 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
 void GeneralSettingsPage::showLanguage()
 {
     const AppLanguage language = m_services.preferences.appLanguage();
-    m_language->setLocalizesValue(language == AppLanguage::system);
     m_language->show(displayName(language), QVariant::fromValue(language));
 }
 

@@ -32,9 +32,16 @@ public:
                         PinwellSecondaryButtonStyle{true}),
           m_playback(playback)
     {
-        installControlAccessibility();
         setLeadingIcon(Hugeicon::play);
         languageChanged();
+        adoptControlAccessibility(this);
+        // The state is said with the description, so a change of it is told as one.
+        connect(&playback, &NotchAnimationPreviewPlayback::isPlayingChanged, this, [this] {
+            if (!QAccessible::isActive())
+                return;
+            QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        });
     }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }

@@ -20,7 +20,7 @@ public:
         : SettingsText(language, {}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
                        SettingsText::Lookup::verbatim)
     {
-        installControlAccessibility();
+        adoptControlAccessibility(this);
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     bool accessibleHidden() const override { return true; }

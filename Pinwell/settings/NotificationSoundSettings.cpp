@@ -108,8 +108,9 @@ public:
     QString accessibleValue() const override
     {
         const SoundItem& sound = item(boundSound(m_preferences, m_moment));
-        return store().lookup(sound.name) + QStringLiteral(", ") +
-               store().lookup(sound.description);
+        return store().lookupFilled(
+            QStringLiteral("{0}, {1}"),
+            {store().lookup(sound.name), store().lookup(sound.description)});
     }
     void accessiblePress() override { click(); }
 

@@ -10,8 +10,9 @@ class LanguageStore;
 class SettingsText;
 
 // A setting chosen from a drop-down: the title, a flexible gap, and a 190-pixel menu showing the
-// current choice. A value shown verbatim keeps its left-to-right order in a right-to-left
-// language; a looked-up value follows the window's direction.
+// current choice, wider only where a choice would not fit in 190. A value shown verbatim keeps its
+// left-to-right order in a right-to-left language; a looked-up value follows the window's
+// direction.
 class SettingsPickerRow : public QWidget {
     Q_OBJECT
 public:

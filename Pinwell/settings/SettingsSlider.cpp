@@ -78,6 +78,11 @@ QString SettingsSlider::accessibleLabel() const
     return m_language.lookup(m_accessibleLabel);
 }
 
+std::optional<AccessibleControl::Range> SettingsSlider::accessibleRange() const
+{
+    return Range{doubleValue(), m_minimum, m_maximum, (m_maximum - m_minimum) / m_steps};
+}
+
 void SettingsSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

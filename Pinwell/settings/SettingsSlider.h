@@ -36,6 +36,8 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override { return m_accessibleValue; }
+    std::optional<Range> accessibleRange() const override;
+    void setAccessibleCurrent(double value) override { moveTo(value); }
 
 signals:
     void moved(double value);

@@ -1,7 +1,6 @@
 #include "Pinwell/settings/SettingsToggleRow.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/settings/SettingsEmptyRow.h"
 
 #include <QBoxLayout>
 
@@ -10,9 +9,9 @@ namespace {
 
 // The title over its description: the same two lines as an empty list's.
 QWidget* titledDescription(const LanguageStore& language, const QString& title,
-                           const QString& description)
+                           const QString& description, const TitledLinesLook& look)
 {
-    auto* label = new SettingsEmptyRow(language, title, description);
+    auto* label = new SettingsEmptyRow(language, title, description, look);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     return label;
 }
@@ -20,8 +19,9 @@ QWidget* titledDescription(const LanguageStore& language, const QString& title,
 } // namespace
 
 SettingsToggleRow::SettingsToggleRow(const LanguageStore& language, const QString& title,
-                                     const QString& description, Binding binding, QWidget* parent)
-    : PinwellToggle(language, titledDescription(language, title, description),
+                                     const QString& description, Binding binding,
+                                     const TitledLinesLook& look, QWidget* parent)
+    : PinwellToggle(language, titledDescription(language, title, description, look),
                     PinwellToggleStyle{true}, parent),
       m_binding(std::move(binding)), m_title(title), m_description(description)
 {

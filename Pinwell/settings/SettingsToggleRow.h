@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/settings/SettingsEmptyRow.h"
 #include "Pinwell/ui-kit/PinwellToggle.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ public:
     };
 
     SettingsToggleRow(const LanguageStore& language, const QString& title,
-                      const QString& description, Binding binding, QWidget* parent = nullptr);
+                      const QString& description, Binding binding, const TitledLinesLook& look = {},
+                      QWidget* parent = nullptr);
 
     // Shows the value the setting holds now.
     void refresh();

@@ -7,6 +7,7 @@
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -68,7 +69,7 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
     auto* picture = new QLabel;
     picture->setFixedSize(44, 44);
     picture->setPixmap(roundedIcon(icon, devicePixelRatioF()));
-    picture->setAccessibleName(QString());
+    setHiddenFromAccessibility(picture, true);
     row->addWidget(picture, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);

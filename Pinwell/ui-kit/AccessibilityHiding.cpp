@@ -9,11 +9,23 @@ namespace pinwell {
 namespace {
 
 constexpr char hiddenProperty[] = "pinwellHiddenFromAccessibility";
+constexpr char combinedProperty[] = "pinwellCombinedForAccessibility";
+
+// A widget without children of its own for a screen reader.
+class ChildlessAccessibleWidget : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
 
 // What a screen reader is told of a hidden widget: that it is there, invisible and empty.
-class HiddenAccessibleWidget : public QAccessibleWidget {
+class HiddenAccessibleWidget : public ChildlessAccessibleWidget {
 public:
-    explicit HiddenAccessibleWidget(QWidget* widget) : QAccessibleWidget(widget) {}
+    explicit HiddenAccessibleWidget(QWidget* widget) : ChildlessAccessibleWidget(widget) {}
 
     QAccessible::State state() const override
     {
@@ -22,44 +34,63 @@ public:
         state.focusable = false;
         return state;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
 QAccessibleInterface* hiddenWidgetFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property(hiddenProperty).toBool())
+    if (!widget)
+        return nullptr;
+    if (widget->property(hiddenProperty).toBool())
         return new HiddenAccessibleWidget(widget);
+    if (widget->property(combinedProperty).toBool())
+        return new ChildlessAccessibleWidget(widget);
     return nullptr;
 }
 
-} // namespace
-
-void setHiddenFromAccessibility(QWidget* widget, bool hidden)
+void installHidingFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(hiddenWidgetFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    if (isHiddenFromAccessibility(widget) == hidden)
-        return;
-    // The interface made for the widget's old state is dropped, so the next question gets one
-    // made for the new state.
+}
+
+// Drops the interface made for the widget's old state, so the next question gets one made for
+// the new state, and tells assistive technology that the tree changed there.
+void redescribe(QWidget* widget)
+{
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    widget->setProperty(hiddenProperty, hidden);
     QAccessibleEvent reorder(widget->parentWidget() ? widget->parentWidget() : widget,
                              QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reorder);
 }
 
+} // namespace
+
+void setHiddenFromAccessibility(QWidget* widget, bool hidden)
+{
+    installHidingFactory();
+    if (isHiddenFromAccessibility(widget) == hidden)
+        return;
+    widget->setProperty(hiddenProperty, hidden);
+    redescribe(widget);
+}
+
 bool isHiddenFromAccessibility(const QWidget* widget)
 {
     return widget->property(hiddenProperty).toBool();
+}
+
+void combineForAccessibility(QWidget* widget)
+{
+    installHidingFactory();
+    if (widget->property(combinedProperty).toBool())
+        return;
+    widget->setProperty(combinedProperty, true);
+    redescribe(widget);
 }
 
 } // namespace pinwell

@@ -10,4 +10,8 @@ namespace pinwell {
 void setHiddenFromAccessibility(QWidget* widget, bool hidden);
 bool isHiddenFromAccessibility(const QWidget* widget);
 
+// Makes `widget` one element for screen readers: it keeps its own name, description and role,
+// and what it holds (labels, icons) is left out, so that its words are not read twice.
+void combineForAccessibility(QWidget* widget);
+
 } // namespace pinwell

@@ -2,12 +2,25 @@
 
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <cmath>
 
 namespace pinwell {
 
 namespace {
 
-class ControlInterface final : public QAccessibleWidget {
+// The value text of a control and its own description, in that order, without saying either
+// twice. The value goes here because the session's accessibility bus carries a widget's
+// description but not its value text.
+QString describedValue(const QString& value, const QString& description)
+{
+    if (value.isEmpty() || value == description)
+        return description;
+    if (description.isEmpty())
+        return value;
+    return value + QStringLiteral(", ") + description;
+}
+
+class ControlInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     ControlInterface(QWidget* widget, AccessibleControl* control)
         : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
@@ -43,6 +56,8 @@ public:
             return m_control->accessibleLabel();
         case QAccessible::Value:
             return m_control->accessibleValue();
+        case QAccessible::Description:
+            return describedValue(m_control->accessibleValue(), QAccessibleWidget::text(kind));
         default:
             return QAccessibleWidget::text(kind);
         }
@@ -65,7 +80,52 @@ public:
             QAccessibleWidget::doAction(name);
     }
 
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && range())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override
+    {
+        return rangeField(&AccessibleControl::Range::current);
+    }
+    QVariant minimumValue() const override
+    {
+        return rangeField(&AccessibleControl::Range::minimum);
+    }
+    QVariant maximumValue() const override
+    {
+        return rangeField(&AccessibleControl::Range::maximum);
+    }
+    QVariant minimumStepSize() const override
+    {
+        return rangeField(&AccessibleControl::Range::step);
+    }
+
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (isNumber && std::isfinite(number) && widget()->isEnabled() && range())
+            m_control->setAccessibleCurrent(number);
+    }
+
 private:
+    std::optional<AccessibleControl::Range> range() const
+    {
+        if (m_control->accessibleHidden())
+            return std::nullopt;
+        return m_control->accessibleRange();
+    }
+
+    QVariant rangeField(double AccessibleControl::Range::*field) const
+    {
+        const std::optional<AccessibleControl::Range> range = this->range();
+        return range ? QVariant((*range).*field) : QVariant();
+    }
+
     AccessibleControl* m_control;
 };
 
@@ -87,6 +147,14 @@ void installControlAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void adoptControlAccessibility(QWidget* control)
+{
+    installControlAccessibility();
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(control);
+    if (described && !dynamic_cast<ControlInterface*>(described))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
 
 void announceSelectionChange(QObject* control)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace pinwell {
 
 // What a control of the kit tells assistive technology, for the controls whose description the
@@ -17,7 +19,20 @@ public:
     virtual bool accessibleHidden() const { return false; }
     // The name, used when the widget has no accessible name of its own.
     virtual QString accessibleLabel() const { return {}; }
+    // What the control holds now, said after its name ("13 pt", "Playing"); assistive
+    // technology receives it ahead of the control's description.
     virtual QString accessibleValue() const { return {}; }
+    // For a control that sets a number within a range (a slider): the number, its bounds and the
+    // smallest step, in the unit the control shows.
+    struct Range {
+        double current = 0;
+        double minimum = 0;
+        double maximum = 0;
+        double step = 0;
+    };
+    virtual std::optional<Range> accessibleRange() const { return std::nullopt; }
+    // Sets the number as the person would; only called on controls with a range.
+    virtual void setAccessibleCurrent(double) {}
     // On or off, for controls that have such a state.
     virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
     // Chosen or not, for controls that are one choice among several (a row of a list of places
@@ -32,6 +47,11 @@ public:
 // Registers the description of the kit's controls with the accessibility framework; safe to
 // call any number of times. Every control calls it when it is made.
 void installControlAccessibility();
+
+// For a control whose base class is a widget of its own (a button, a label): drops what was made
+// to describe `control` while only that base was built, so it is described as a control from now
+// on. Called at the end of the control's constructor.
+void adoptControlAccessibility(QWidget* control);
 
 // Tells assistive technology that `control`'s checked or selected state changed.
 void announceSelectionChange(QObject* control);

@@ -163,7 +163,12 @@ void PinwellSelectionMenu::openMenu()
     // An option chosen without the pointer (a screen reader's press) closes the menu as a click
     // does.
     connect(menu, &QMenu::triggered, menu, &QWidget::close);
-    applyLanguageLayoutDirection(menu, store());
+    // A control whose owner fixed its direction (values shown as written keep left to right)
+    // lists its options in that direction too; otherwise the list follows the language.
+    if (testAttribute(Qt::WA_SetLayoutDirection))
+        menu->setLayoutDirection(layoutDirection());
+    else
+        applyLanguageLayoutDirection(menu, store());
     menu->setMinimumWidth(width());
     m_menu = menu;
     // The menu opens from the end its rows start at, which may differ from the control's.

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "Pinwell/app/StatusItemController.h"
-#include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/app/tray/StatusItemController.h"
+#include "Pinwell/app/tray/StatusMenuClearRange.h"
 #include "Pinwell/languages/AppLanguage.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/notch-model/NotchViewModel.h"

@@ -1,4 +1,4 @@
-#include "Pinwell/app/TrayFallback.h"
+#include "Pinwell/app/tray/TrayFallback.h"
 #include "AppFixture.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 

@@ -5,6 +5,7 @@
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeClock.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
@@ -63,6 +64,36 @@ TEST_F(ComposerHeaderTest, TheBreadcrumbFollowsThePlace)
     t.settle();
     EXPECT_EQ(view->breadcrumb()->shownName(), QString("Firefox"));
     EXPECT_EQ(view->breadcrumb()->shownPage(), QString("A page"));
+}
+
+// The breadcrumb is one element for a screen reader: named with the place, its labels left out,
+// and the page part its name leaves out said in its description.
+TEST_F(ComposerHeaderTest, TheBreadcrumbIsReadAsOneElement)
+{
+    PinwellContext untitled = browserPage(QStringLiteral("https://www.example.com/a"));
+    untitled.windowTitle.reset();
+    PinwellContext noFolder = fileManagerFolder(true);
+    noFolder.fileManagerFolder.reset();
+    struct Case {
+        const char* what;
+        PinwellContext place;
+        QString description;
+    };
+    const Case cases[] = {
+        {"a titled page", browserPage(QStringLiteral("https://example.com/news")), QString()},
+        {"an untitled page", untitled, QString("example.com")},
+        {"a file manager without folder", noFolder, QString("Can’t tell the folder")},
+    };
+    for (const Case& c : cases) {
+        vm.openComposer(c.place, false);
+        t.settle();
+        QAccessibleInterface* crumb = QAccessible::queryAccessibleInterface(view->breadcrumb());
+        ASSERT_TRUE(crumb) << c.what;
+        EXPECT_EQ(crumb->childCount(), 0) << c.what;
+        EXPECT_EQ(crumb->text(QAccessible::Name), "Current place, " + c.place.placeTitle())
+            << c.what;
+        EXPECT_EQ(crumb->text(QAccessible::Description), c.description) << c.what;
+    }
 }
 
 TEST_F(ComposerHeaderTest, TheWakeMenuIsOfferedOnlyForBrowserPages)
@@ -182,6 +213,33 @@ TEST(CueOperationErrorViewTest, ALongMessageIsCutAtTwoLinesAndTheTooltipKeepsItP
     EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->role(), QAccessible::StaticText);
     EXPECT_FALSE(text->toolTip().contains("<b>"));
     EXPECT_TRUE(text->toolTip().contains("&lt;b&gt;disk"));
+}
+
+// The controller keeps its messages in English; in another language the banner's tooltip and
+// the description a screen reader reads are in that language, like the text and the name.
+TEST(CueOperationErrorViewTest, TheTooltipAndDescriptionAreInTheChosenLanguage)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(AppLanguage::ar);
+    platform::FakeClock clock;
+    for (const char* english :
+         {"This cue is no longer available.", "This attachment is no longer available.",
+          "An earlier cue could not be saved. Its content is kept for Retry.",
+          "Choose a time at least 30 seconds from now."}) {
+        const QString message = QString::fromUtf8(english);
+        const QString arabic = store.lookup(message);
+        ASSERT_NE(arabic, message) << english << " has no Arabic text";
+        CueOperationErrorView banner(store, clock, message, {}, [] {});
+        QWidget* text = nullptr;
+        for (QWidget* child : banner.findChildren<QWidget*>())
+            if (child->accessibleName().contains(arabic))
+                text = child;
+        ASSERT_TRUE(text) << english;
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(text);
+        EXPECT_EQ(shown->text(QAccessible::Description), arabic) << english;
+        EXPECT_EQ(text->toolTip(), plainToolTip(arabic)) << english;
+    }
 }
 
 } // namespace

@@ -208,6 +208,8 @@ TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
         spoken,
         QString("Reminder at Tuesday, January 6, 2026 at 9:00 AM. Note: call Anna tomorrow at 9am"))
         << spoken.toStdString();
+    // One element: the line's label is not read a second time.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->childCount(), 0);
 }
 
 TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)

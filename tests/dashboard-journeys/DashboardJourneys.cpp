@@ -1,6 +1,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/storage/LinkPreviewFolder.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/SettledCapture.h"
@@ -481,6 +482,52 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
         return false;
     })) << log();
     keepScreenshot(desktop, "dashboard-arabic.png");
+}
+
+// Journey: in Arabic every number the dashboard gives assistive technology, in the grid and in
+// the list (the sidebar's counts, the number of cues, the zoom, the rows' dates and reminders),
+// is written in the Arabic-Indic digits the screen shows, never in ASCII digits.
+TEST_F(DashboardJourney, inArabicEveryNumberIsReadInTheDigitsTheScreenShows)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    dashboardTitle = test::lookupIn(AppLanguage::ar, "Pinwell Dashboard");
+    QList<Continuation> cues;
+    for (const char* text : {"Call the bank", "Water the plants", "Renew the passport"}) {
+        Continuation cue = cueAtApplication(
+            QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+            ContinuationPayload::note(QString::fromUtf8(text)), 3 + 70 * int(cues.size()));
+        cues.append(cue);
+    }
+    cues[2].noteReminderAt = QDateTime::currentDateTimeUtc().addDays(1);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto asciiDigits = [&] {
+        QStringList found;
+        std::function<void(const AtspiNode&, int)> walk = [&](const AtspiNode& node, int depth) {
+            for (const QString& text : {node.name(), node.description()})
+                if (std::any_of(text.begin(), text.end(),
+                                [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                    found << node.role() + QStringLiteral(" '") + text + u'\'';
+            if (depth < 40)
+                for (const AtspiNode& child : node.children())
+                    walk(child, depth + 1);
+        };
+        walk(*window, 0);
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return window->findAll("list item").size() >= 3; })) << log();
+    EXPECT_EQ(asciiDigits(), QStringList()) << "in the grid";
+    const auto list = window->find("push button", test::lookupIn(AppLanguage::ar, "List view"));
+    ASSERT_TRUE(list && list->press()) << log();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sort =
+            window->find("push button", test::lookupIn(AppLanguage::ar, "Sort by saved date"));
+        return sort && sort->has(AtspiState::showing);
+    })) << log();
+    EXPECT_EQ(asciiDigits(), QStringList()) << "in the list";
+    keepScreenshot(desktop, "dashboard-table-ar.png");
 }
 
 // A site's icon from the icon cache stands on its light plate in the site's card, at the card's
@@ -1177,6 +1224,45 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     desktop.input().pressChord("Escape");
 }
 
+// Journey: a link whose site icon is a thin black ring, which the dark details sheet would swallow,
+// shows it there on the light plate the cards give it, at the icon's place beside the site.
+TEST_F(DashboardJourney, theDetailsSheetShowsADarkSiteIconOnItsPlate)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation link = linkAt(QStringLiteral("https://garden.example/soil.html"), 1);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({link}, {}));
+    LinkPreviewSnapshot snapshot;
+    snapshot.cueID = link.id;
+    snapshot.originalURL = link.payload.as<ContinuationPayload::Link>()->url;
+    snapshot.capturedAt = QDateTime::currentDateTimeUtc();
+    snapshot.host = QStringLiteral("garden.example");
+    snapshot.title = QStringLiteral("Soil, explained");
+    snapshot.siteName = QStringLiteral("Garden Notes");
+    snapshot.favicon = test::blackRingPng();
+    ASSERT_TRUE(LinkPreviewFolder(desktop.home().dataFolder() + QStringLiteral("/LinkPreviews"))
+                    .save(snapshot)
+                    .isOk());
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "1 cue")) << log();
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Details"));
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const auto sheet = application->waitForWindow(QStringLiteral("Cue details"));
+    ASSERT_TRUE(sheet) << log();
+    const auto site = sheet->waitFor("label", "Garden Notes");
+    const auto siteArea = site ? settledExtents(*site) : std::nullopt;
+    ASSERT_TRUE(siteArea) << log();
+    desktop.input().movePointer(QPoint(1, 1));
+    // The icon stands just before the site's name, at the leading edge of its row.
+    const QRect iconPlace(siteArea->left() - 34, siteArea->top() - 6, 34, siteArea->height() + 12);
+    std::optional<QPoint> plate;
+    EXPECT_TRUE(waitUntil([&] {
+        return (plate = lightPlate(desktop.capture(iconPlace))).has_value();
+    })) << "the dark icon shows without its plate";
+    keepScreenshot(desktop, "dashboard-details-site-icon.png");
+    desktop.input().pressChord("Escape");
+}
+
 // Journey 17: every name and description the dashboard gives assistive technology is plain
 // text: the cards' delete button, the rows' actions, the sort column, the header's toggles and
 // the inspector's labels, in English and in German; the palette's selected row reads as
@@ -1374,6 +1460,22 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
             }
         return light > 20 && dark > 200;
     })) << "the count's words can be read above the footer";
+    // The status, at the footer's trailing (left) end over the light picture, reads light on dark.
+    const int tileLeft = photoCard->left() + 8;
+    const int statusBottom = photoCard->top() + 8 + int((photoCard->width() - 16) / 1.08) - 8;
+    const QRect status(tileLeft + 10, statusBottom - 16, 50, 14);
+    int light = 0, dark = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = desktop.capture(status);
+        light = dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                light += qGray(shown.pixel(x, y)) > 110;
+                dark += qGray(shown.pixel(x, y)) < 40;
+            }
+        return light > 15 && dark > status.width() * status.height() / 2;
+    })) << "the status is lost in the picture: "
+        << light << " light, " << dark << " dark";
     keepScreenshot(desktop, "dashboard-arabic-cards.png");
 
     // The palette, the table with its inspector and a cue's details, in Arabic, for the eye.
@@ -1464,6 +1566,35 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
     const auto banner = window->find("label", "1 overdue reminder");
     EXPECT_FALSE(banner && banner->has(AtspiState::showing))
         << "a reminder already seen is offered";
+}
+
+// Journey: the program started with its dashboard asked for, over a reminder missed while away.
+// The reminder peeks in the pill, which is its return: the dashboard never offers it to catch
+// up on, not even for the moment before that return is written down.
+TEST_F(DashboardJourney, aReminderThatPeeksAtTheStartIsNeverOfferedAsOverdue)
+{
+    ASSERT_TRUE(prepare());
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed}, {}));
+    ASSERT_TRUE(desktop.accessibility().listenForNames());
+    pinwell = &desktop.launchPinwell({QStringLiteral("pinwell://library")});
+    const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
+    ASSERT_TRUE(application) << log();
+    window = application->waitForWindow(dashboardTitle, startDeadline);
+    ASSERT_TRUE(window) << log();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCueHolding(desktop.home(), "Renew the passport");
+        return stored && stored->contains("returnedAt");
+    })) << "the peek was not recorded as the cue's return\n"
+        << log();
+    ASSERT_TRUE(window->waitFor("push button", "Overdue, 1")) << log();
+    EXPECT_FALSE(desktop.accessibility().heardName(application->service(), "1 overdue reminder"))
+        << "the banner showed for a reminder the pill was showing" << log();
+    const auto banner = window->find("label", "1 overdue reminder");
+    EXPECT_FALSE(banner && banner->has(AtspiState::showing));
 }
 
 // Journey: in Arabic, two missed reminders are counted in the language's words and digits, and

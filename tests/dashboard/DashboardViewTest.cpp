@@ -1110,6 +1110,30 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
     }
 }
 
+// The router's reduced-motion experiment stills the window's springs, but a zoom step of the
+// grid still moves with its spring: only the desktop's setting makes it jump.
+TEST(DashboardMotionExperiment, theGridZoomFollowsOnlyTheDesktopsSetting)
+{
+    test::controller::Controller controller;
+    controller.load({test::noteCue("a", controller.clock.now())});
+    DashboardRouter router(DashboardRouter::Experiments{PreviewSizing::fit, true});
+    const std::unique_ptr<DashboardView> view = test::shownDashboard(controller, router);
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    view->state().setGridZoom(1);
+    EXPECT_EQ(grid->shownZoom(), 0); // it starts where it was
+    controller.advance(std::chrono::milliseconds(96));
+    EXPECT_GT(grid->shownZoom(), 0.1);
+    EXPECT_LT(grid->shownZoom(), 0.95);
+    controller.advance(std::chrono::milliseconds(1200));
+    EXPECT_EQ(grid->shownZoom(), 1);
+    // The sidebar, governed by the experiment, goes at once.
+    router.setIsSidebarVisible(false);
+    auto* sidebar = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
+    ASSERT_TRUE(sidebar);
+    EXPECT_EQ(sidebar->width(), 0);
+}
+
 // The information panel comes in from the window's trailing edge, fading in as it comes, while
 // the content beside it gives it room; it leaves the same way.
 // Assistive technology reads which palette row is selected, and follows the selection as the

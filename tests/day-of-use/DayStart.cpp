@@ -49,11 +49,11 @@ void firstStart(Day& day)
     for (const QString& name : {QStringLiteral("Continue"), QStringLiteral("Leave it here"),
                                 QStringLiteral("This app, Firefox"), QStringLiteral("Continue")})
         ASSERT_TRUE(pressWhenEnabled(*window, name));
-    ASSERT_TRUE(waitShowing(*window, "label", "Not enabled"));
+    ASSERT_TRUE(waitShowing(*window, "label", "Accessibility, Not enabled"));
     ASSERT_TRUE(pressWhenEnabled(*window, "Enable Accessibility"));
     EXPECT_TRUE(waitUntil([&] { return sessionSwitch(day.desktop) == true; }))
         << "the session's accessibility switch stayed off";
-    EXPECT_TRUE(waitShowing(*window, "label", "Enabled"));
+    EXPECT_TRUE(waitShowing(*window, "label", "Accessibility, Enabled"));
     day.screenshot("day-accessibility.png", *frame);
     ASSERT_TRUE(pressWhenEnabled(*window, "Continue"));
     ASSERT_TRUE(shownButton(*window, "Start using Pinwell"));

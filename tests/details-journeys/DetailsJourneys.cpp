@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         Session s;
         ASSERT_TRUE(s.start({list}, code));
         ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
-        const auto row = s.window->waitFor("list item", "Taxi rufen");
+        const auto row = s.window->waitFor("check box", "Taxi rufen");
         ASSERT_TRUE(row) << s.pinwell->logTail();
         const auto at = row->screenExtents();
         ASSERT_TRUE(at);
@@ -272,7 +273,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         else
             keepScreenshot(s.desktop, "inspector-checklist-ar.png");
 
-        const auto sameRow = s.window->waitFor("list item", "Taxi rufen");
+        const auto sameRow = s.window->waitFor("check box", "Taxi rufen");
         ASSERT_TRUE(sameRow);
         const auto again = sameRow->screenExtents();
         ASSERT_TRUE(again);
@@ -286,6 +287,39 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         EXPECT_TRUE(s.showsLabel(progressIn(language, items))) << code.toStdString();
         s.end();
     }
+}
+
+// A screen reader meets each step of the inspector's checklist as a check box, checked while the
+// step is done, and ticks one through its toggle action: the step is saved done and reads checked.
+TEST(DetailsJourney, eachStepIsReadAsACheckBoxWithItsCheckedState)
+{
+    const QList<ChecklistItem> items{step("Pack the tent", true), step("Check the weather")};
+    const Continuation list = cueAt(ContinuationPayload::checklist(items), 5);
+    Session s;
+    ASSERT_TRUE(s.start({list}));
+    ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
+    const auto done = s.window->waitFor("check box", "Pack the tent");
+    const auto open = s.window->find("check box", "Check the weather");
+    ASSERT_TRUE(done && open) << "the steps are not check boxes\n" << s.pinwell->logTail();
+    EXPECT_TRUE(done->has(AtspiState::checked));
+    EXPECT_FALSE(open->has(AtspiState::checked));
+    EXPECT_TRUE(open->description().startsWith("Not complete"))
+        << open->description().toStdString();
+
+    ASSERT_TRUE(open->press());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = storedCue(s.desktop.home(), list.id);
+        return stored &&
+               QJsonDocument(*stored).toJson(QJsonDocument::Compact).count("\"isComplete\":true") ==
+                   2;
+    })) << "the step was not saved done\n"
+        << s.pinwell->logTail();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto ticked = s.window->find("check box", "Check the weather");
+        return ticked && ticked->has(AtspiState::checked);
+    })) << "the ticked step does not read checked";
+    keepScreenshot(s.desktop, "inspector-checklist-ticked.png");
+    s.end();
 }
 
 // A checklist that was done is used again from the inspector's menu: the pill opens its composer

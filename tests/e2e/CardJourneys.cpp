@@ -601,8 +601,9 @@ TEST(CardJourney, inArabicAChecklistStepStandsBesideItsMark)
     t.readyName = QStringLiteral("Pinwell جاهز");
     ASSERT_TRUE(t.start(how));
     ASSERT_TRUE(t.openCard(QStringLiteral("تم"))) << t.pinwell->logTail();
+    // The step and its state are read joined by the Arabic comma.
     const auto step =
-        waitShowing(*t.application, "push button", QStringLiteral("Passport, غير مكتمل"));
+        waitShowing(*t.application, "push button", QStringLiteral("Passport، غير مكتمل"));
     ASSERT_TRUE(step) << t.pinwell->logTail();
     const auto row = step->screenExtents();
     ASSERT_TRUE(row && row->width() > 100);

@@ -141,6 +141,7 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
         return place.has_value();
     })) << "no breadcrumb naming the place";
     EXPECT_EQ(place->name(), QString("Current place, XTerm"));
+    EXPECT_TRUE(place->children().isEmpty()) << "the place is read a second time in its parts";
     s.screenshot("composer-note.png");
 
     ASSERT_TRUE(s.desktop.input().type("Call Anna"));
@@ -190,7 +191,7 @@ TEST(ComposerJourney, aReminderTimeIsAskedForUntilItIsComplete)
     ASSERT_TRUE(pm) << "no PM reading offered";
     s.screenshot("composer-reminder-am-pm.png");
     ASSERT_TRUE(pm->press());
-    ASSERT_TRUE(s.waitForLabel("Scheduled · Tomorrow · 7:30 PM")) << "the reminder is not shown";
+    ASSERT_TRUE(s.waitForReminderLine("7:30 PM. Note: ")) << "the reminder is not shown";
     s.screenshot("composer-reminder-scheduled.png");
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
     std::optional<QJsonObject> cue;
@@ -273,7 +274,12 @@ TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
         if (button.name().startsWith("Set a reminder for "))
             suggestion = button;
     ASSERT_TRUE(suggestion && suggestion->press());
-    EXPECT_TRUE(s.waitForLabel("Scheduled · Tomorrow · 9:00 AM")) << s.log();
+    // The line under the note is read as one element: the moment and the note, with the
+    // tooltip's words as its description, and none of its parts read again.
+    const auto line = s.waitForReminderLine("9:00 AM. Note: call Anna tomorrow at 9am");
+    ASSERT_TRUE(line) << s.log();
+    EXPECT_TRUE(line->description().contains("Times follow this computer’s local time."))
+        << line->description().toStdString();
 }
 
 TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
@@ -537,7 +543,7 @@ TEST(ComposerJourney, thePageInChromiumIsOfferedAsTheLink)
         for (const AtspiNode& node : s.application->findAll("filler"))
             if (node.name().startsWith("Current place, "))
                 place = node;
-        return place && place->find("label", "Recipe Page");
+        return place && place->name().endsWith(QString::fromUtf8(" \u2014 Recipe Page"));
     })) << (place ? place->name().toStdString() : "no breadcrumb naming the place");
     ASSERT_TRUE(place);
     EXPECT_TRUE(place->name().endsWith(QString::fromUtf8(" \u2014 Recipe Page")))

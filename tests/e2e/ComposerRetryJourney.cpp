@@ -71,7 +71,7 @@ std::optional<AtspiNode> leaveAndGoOn(ComposerSession& s)
         return std::nullopt;
     s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
     s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
-    return s.application->waitFor("push button", "Retry", 15s);
+    return s.application->waitFor("push button", s.tr("Retry"), 15s);
 }
 
 } // namespace
@@ -136,4 +136,30 @@ TEST(ComposerRetryJourney, afterAFailedSaveTheNoteCanBeTypedOnAndLeftWithReturn)
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
     EXPECT_TRUE(waitUntil([&] { return s.storedCue("Pay the rent and the bills").has_value(); }))
         << s.log();
+}
+
+// In Arabic the banner's message is read out in Arabic: its name and its description, also for
+// a message the program keeps in English until it shows it (the refusal of a new cue while the
+// failed one waits).
+TEST(ComposerRetryJourney, inArabicTheBannersMessageIsDescribedInArabic)
+{
+    ComposerSession s({.language = QStringLiteral("ar_EG.UTF-8")});
+    ASSERT_TRUE(s.started) << s.log();
+    FailingDisk disk(s);
+    ASSERT_TRUE(disk.ready()) << disk.log();
+    ASSERT_TRUE(leaveAndGoOn(s)) << "no Retry under the composer\n" << s.log();
+    const auto field = s.application->waitFor("text", s.noteField());
+    ASSERT_TRUE(field && field->setText("Buy milk"));
+    ASSERT_TRUE(s.press("push button", s.tr("Leave it here")));
+
+    const QString message = s.tr(QStringLiteral(
+        "An earlier cue could not be saved. Its content and destination are kept for Retry."));
+    ASSERT_FALSE(message.startsWith(QStringLiteral("An earlier")));
+    // The refusal takes the place of the failure's message, which starts with the same words.
+    const QString name = s.tr(QStringLiteral("Error: {0}")).replace(QStringLiteral("{0}"), message);
+    const auto banner = s.application->waitFor("label", name);
+    ASSERT_TRUE(banner) << "the refusal is not shown\n" << s.log();
+    EXPECT_EQ(banner->description(), message);
+    s.screenshot("composer-retry-banner-ar.png");
+    ASSERT_TRUE(disk.heal());
 }

@@ -104,6 +104,23 @@ struct ComposerSession {
         waitUntil([&] { return (found = label(part)).has_value(); });
         return found;
     }
+    // The reminder line under the note, read as one element without parts ("Reminder at <date>.
+    // Note: <note>"), once its name holds `part` (narrow no-break spaces read as spaces).
+    std::optional<AtspiNode> waitForReminderLine(const QString& part)
+    {
+        const QString start = tr(QStringLiteral("Reminder at {0}. Note: {1}")).section("{0}", 0, 0);
+        std::optional<AtspiNode> found;
+        waitUntil([&] {
+            for (const AtspiNode& node : application->findAll("filler")) {
+                QString name = node.name();
+                name.replace(QChar(0x202F), QLatin1Char(' '));
+                if (name.startsWith(start) && name.contains(part) && node.children().isEmpty())
+                    found = node;
+            }
+            return found.has_value();
+        });
+        return found;
+    }
     bool press(const QString& role, const QString& name)
     {
         const auto node = application->waitFor(role, name);

@@ -233,7 +233,7 @@ TEST(ComposerTypingJourney, afterASwitchOrAnAcceptedReminderTheKeysStillLeaveThe
             ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
             ASSERT_TRUE(s.desktop.input().pressChord("space"));
         }
-        ASSERT_TRUE(s.waitForLabel("Scheduled · Tomorrow")) << "the reminder was not taken";
+        ASSERT_TRUE(s.waitForReminderLine("Note: " + a.note)) << "the reminder was not taken";
         ASSERT_TRUE(leaveWith(s, a.leave)) << a.leave.toStdString() << " did not leave the note";
         EXPECT_TRUE(waitUntil([&] { return stored(s, a.note, "sandboxNoteReminderAt"); }))
             << s.log();

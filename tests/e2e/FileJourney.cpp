@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <thread>
 
 using namespace pinwell::e2e;
@@ -120,6 +121,35 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
                cues.contains(s.document("Photos").toUtf8());
     })) << "the file cue was not saved\n"
         << s.log();
+}
+
+// A screen reader reaches a file's card as a list item holding its remove button, named for the
+// file; pressing it takes the file out of the draft.
+TEST(FileJourney, aCardsRemoveButtonIsReadAndPressedByAScreenReader)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 160));
+    ASSERT_TRUE(photo.save(s.document("photo.png")));
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
+    const auto add = s.application->waitFor("push button", "Add files");
+    ASSERT_TRUE(add && add->press());
+    ASSERT_TRUE(attachInPicker(*s.application, s.document("photo.png"))) << s.log();
+
+    const auto card = s.application->waitFor("list item", "photo.png");
+    ASSERT_TRUE(card) << "the file's card did not appear\n" << s.log();
+    EXPECT_FALSE(card->actions().contains("Toggle")) << "the card is a stock list cell";
+    const auto remove = card->waitFor("push button", "Remove photo.png");
+    ASSERT_TRUE(remove) << "the card holds " << card->children().size() << " elements";
+    EXPECT_TRUE(card->screenExtents()->contains(*remove->screenExtents()))
+        << "the button is not on its card";
+    keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 300)),
+                   "composer-file-photo.png");
+
+    ASSERT_TRUE(remove->press());
+    EXPECT_TRUE(waitUntil([&] { return !s.application->find("list item", "photo.png"); }))
+        << "the card stayed after its remove button was pressed";
 }
 
 TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)

@@ -231,8 +231,14 @@ TEST_F(FileManagerFolderJourney, aFileManagerThatCannotTellItsFolderSaysSo)
     bringToFront();
     desktop.input().movePointer(QPoint(pill.center().x(), 12));
     ASSERT_TRUE(application->waitFor("text", folderNoteField)) << log();
-    EXPECT_TRUE(waitShowing(*application, "label", "Can’t tell the folder"))
-        << "the composer does not say it cannot tell the folder\n"
+    // The breadcrumb, read as one element, says it after the file manager's name.
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& node : application->findAll("filler"))
+            if (node.name().startsWith("Current place, ") &&
+                node.description() == "Can’t tell the folder" && node.has(AtspiState::showing))
+                return true;
+        return false;
+    })) << "the composer does not say it cannot tell the folder\n"
         << log();
     keepScreenshot([&] { return desktop.capture(QRect(pill.center().x() - 420, 0, 840, 260)); },
                    QStringLiteral("file-manager-folder-unknown.png"));

@@ -135,9 +135,10 @@ TEST(GettingStartedJourney, inArabicEveryStepReadsRightToLeft)
 {
     FirstStart t;
     ASSERT_TRUE(t.start("ar", QStringLiteral("البدء باستخدام Pinwell")));
-    // The place's name stands isolated as a left-to-right run in the Arabic sentence.
+    // The place's name stands isolated as a left-to-right run in the Arabic sentence; a row's
+    // name and detail are joined by the Arabic comma.
     captureEveryStep(t,
-                     {"متابعة", "اتركه هنا", "هذا التطبيق, Firefox", "عدت إلى \u2066Firefox\u2069",
+                     {"متابعة", "اتركه هنا", "هذا التطبيق، Firefox", "عدت إلى \u2066Firefox\u2069",
                       "ليس الآن", "بدء استخدام Pinwell"},
                      "-ar");
 }
@@ -151,16 +152,19 @@ TEST(GettingStartedJourney, enableTurnsTheSessionsAccessibilitySwitchOn)
     ASSERT_TRUE(t.launch());
     for (const char* name : {"Continue", "Leave it here", "This page, /pricing", "Continue"})
         ASSERT_TRUE(pressWhenEnabled(*t.window, name));
-    ASSERT_TRUE(t.shows("label", "Not enabled"));
+    // The card is read as one element; the word on it is not read apart.
+    ASSERT_TRUE(t.shows("label", "Accessibility, Not enabled"));
+    EXPECT_FALSE(t.isShowing("label", "Not enabled"));
     ASSERT_TRUE(pressWhenEnabled(*t.window, "Enable Accessibility"));
     EXPECT_TRUE(waitUntil([&] { return sessionSwitch(t.desktop) == true; }));
-    EXPECT_TRUE(t.shows("label", "Enabled"));
+    EXPECT_TRUE(t.shows("label", "Accessibility, Enabled"));
+    EXPECT_FALSE(t.isShowing("label", "Enabled"));
     EXPECT_TRUE(t.hides("push button", "Not now"));
     t.keep("onboarding-accessibility-enabled.png");
 
     // Turned off elsewhere in the session, the card follows at once.
     ASSERT_TRUE(setSessionSwitch(t.desktop, false));
-    EXPECT_TRUE(t.shows("label", "Not enabled"));
+    EXPECT_TRUE(t.shows("label", "Accessibility, Not enabled"));
     EXPECT_TRUE(t.shows("push button", "Not now"));
 }
 
@@ -215,6 +219,10 @@ TEST(GettingStartedJourney, theDemoBringsTheExampleBackAtTheApp)
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->has(AtspiState::sensitive)) << "Continue before the demo was played";
     ASSERT_TRUE(pressWhenEnabled(*t.window, "Leave it here"));
+    // The step line reads its steps and not the arrows drawn between them.
+    EXPECT_TRUE(t.shows("label", "Leave"));
+    for (const QString& arrow : {QStringLiteral(" "), QStringLiteral("→")})
+        EXPECT_FALSE(t.isShowing("label", arrow)) << "an arrow is read";
     ASSERT_TRUE(pressWhenEnabled(*t.window, "This app, Firefox"));
     EXPECT_TRUE(t.shows("label", "Back at Firefox"));
     EXPECT_TRUE(waitUntil([&] { return next->has(AtspiState::sensitive); }));

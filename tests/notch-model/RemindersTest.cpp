@@ -151,6 +151,32 @@ TEST(ReminderRefresh, ReviewingCatchUpRemovesExactlyThoseReminders)
     EXPECT_EQ(t.model->reminders().reminderReport().catchUpIDs, QList<QUuid>{fresh});
 }
 
+// A missed reminder that the pill shows is returned to there: it is never one to catch up on,
+// neither before nor after it peeks. Without peeks it is, and the list says when that changes.
+TEST(ReminderRefresh, AReminderThePillShowsIsNeverOneToCatchUpOn)
+{
+    for (const bool peeks : {true, false}) {
+        Controller t;
+        t.preferences->setContextPeeks(peeks);
+        const Continuation missed = reminderNote(t.clock.now().addSecs(-600));
+        t.reminders.report.catchUpIDs = {missed.id};
+        QList<int> listed;
+        QObject::connect(&t.model->reminders(), &CueReminders::catchUpRemindersChanged,
+                         &t.model->reminders(),
+                         [&] { listed << int(t.model->reminders().catchUpReminderCues().size()); });
+        t.load({missed});
+        ASSERT_FALSE(listed.isEmpty()) << peeks;
+        EXPECT_EQ(listed.count(1), peeks ? 0 : listed.size()) << peeks;
+        EXPECT_EQ(t.model->reminders().catchUpReminderCues().size(), peeks ? 0 : 1) << peeks;
+        if (peeks)
+            continue;
+        // Peeks turned on: the reminder is the pill's to show from that moment.
+        listed.clear();
+        t.preferences->setContextPeeks(true);
+        EXPECT_EQ(listed, QList<int>{0});
+    }
+}
+
 } // namespace
 
 // The reminders built alone over the cue operations: refreshes asked for while one waits on the
@@ -159,7 +185,8 @@ TEST(CueRemindersAlone, refreshesAskedForWhileOneWaitsAreOne)
 {
     Controller t;
     t.load({reminderNote(t.clock.now().addSecs(600))});
-    CueReminders reminders({t.model->cues(), t.reminders});
+    CueReminders reminders(CueReminders::Services{
+        .cues = t.model->cues(), .notificationService = t.reminders, .waking = t.model->waking()});
     t.reminders.reconciled.clear();
     t.reminders.report.authorizationAllowed = true;
 

@@ -5,10 +5,15 @@
 #include "Pinwell/onboarding/OnboardingStepCounter.h"
 #include "Pinwell/onboarding/OnboardingTeachingModel.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PinwellToggle.h"
 #include "support/notch-model/FakeSettings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -238,6 +243,55 @@ TEST_F(GettingStarted, TheReadyStepShowsALaunchAtLoginFailure)
     QCoreApplication::processEvents();
     EXPECT_TRUE(error->isVisibleTo(view.get()));
     EXPECT_FALSE(error->text().isEmpty());
+}
+
+// The launch switch's label is the card's own: a 14-point white title over a 13-point grey note,
+// not a settings row's smaller greys.
+TEST_F(GettingStarted, TheReadySwitchIsATitleOverItsNote)
+{
+    open();
+    goTo(OnboardingStep::ready);
+    auto* launch = view->findChild<PinwellToggle*>(QStringLiteral("LaunchAtLogin"));
+    ASSERT_NE(launch, nullptr);
+    const QList<QLabel*> lines = launch->labelWidget()->findChildren<QLabel*>();
+    ASSERT_EQ(lines.size(), 2);
+    const struct {
+        const char* text;
+        PinwellTextStyle style;
+        QColor color;
+    } expected[] = {
+        {"Launch Pinwell at login", PinwellTextStyle::strong, Qt::white},
+        {"Start Pinwell automatically when you sign in.", PinwellTextStyle::body,
+         PinwellPalette::grey600()},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(lines.at(i)->text(), expected[i].text);
+        EXPECT_EQ(lines.at(i)->font(), windowTextFont(expected[i].style, std::nullopt, language));
+        EXPECT_EQ(lines.at(i)->palette().color(QPalette::WindowText), expected[i].color);
+    }
+    EXPECT_EQ(launch->labelWidget()->layout()->spacing(), 6);
+    EXPECT_EQ(launch->accessibleLabel(), "Launch Pinwell at login");
+}
+
+// The status card is one element named for the state; the glyph and the word on it are not
+// read apart.
+TEST_F(GettingStarted, TheAccessibilityStatusIsReadAsOneElement)
+{
+    open();
+    goTo(OnboardingStep::accessibility);
+    auto* card = view->findChild<QWidget*>(QStringLiteral("AccessibilityStatus"));
+    ASSERT_NE(card, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Accessibility, Not enabled");
+    for (int i = 0; i < accessible->childCount(); ++i)
+        EXPECT_TRUE(accessible->child(i)->state().invisible)
+            << accessible->child(i)->text(QAccessible::Name).toStdString();
+    trusted = true;
+    accessibility.refresh();
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Accessibility, Enabled");
 }
 
 // Keyboard only: Tab from the primary button goes round every shown button of the step, Back

@@ -5,6 +5,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "tests/support/EnglishLanguage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -153,6 +154,14 @@ TEST_F(TeachingDemo, ArrowsPointTheWayTheLanguageReads)
     language.setSelection(AppLanguage::ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(arrows(), (QStringList{"←", "←"}));
+    // They are drawn, not read: a screen reader finds them invisible and nameless.
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() != "←")
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible);
+    }
 }
 
 } // namespace

@@ -331,8 +331,8 @@ void expectHeadingAtTheRight(Session& session, const AtspiNode& window, const QS
 }
 
 // The settings in Arabic, laid out right to left: headings of Latin letters stand at the right,
-// a key combination keeps its order inside Arabic text, the language menu opens mirrored at the
-// picker, and counts are written in Arabic-Indic digits.
+// a key combination keeps its order inside Arabic text, the language menu of names written as
+// they are keeps left to right, and counts are written in Arabic-Indic digits.
 TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
 {
     Session session;
@@ -374,10 +374,12 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     const auto english = waitShowing(*session.application, "menu item", "English");
     const auto english_area = english ? settledExtents(*english) : std::nullopt;
     ASSERT_TRUE(english_area) << "the language menu did not open";
-    EXPECT_NEAR(english_area->right(), pickerArea->right(), 12)
-        << "the menu opens from the picker's right end";
-    // The menu is dark like the window, and each row reads from the right, the mark of the
-    // current choice first.
+    // The names are written as they are, following the system included, so the menu keeps
+    // left to right like the picker: it opens from the picker's left end, dark like the window,
+    // and each row reads from the left.
+    EXPECT_TRUE(waitShowing(*session.application, "menu item", "Follow the system language"));
+    EXPECT_NEAR(english_area->left(), pickerArea->left(), 12)
+        << "the menu does not open from the picker's left end";
     settledScreen(session.desktop);
     EXPECT_LT(averageGrey(session.desktop.capture(*english_area)), 60) << "a light menu";
     const auto arabic = waitShowing(*session.application, "menu item", "Arabic");
@@ -386,7 +388,7 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     for (const QRect& row : {*english_area, *arabicArea}) {
         const auto ink = inkColumns(session.desktop.capture(row));
         ASSERT_TRUE(ink) << "a row draws nothing";
-        EXPECT_GT(ink->first, row.width() / 2) << "a row's text starts at the left";
+        EXPECT_LT(ink->second, row.width() / 2) << "a row's text ends at the right";
     }
     keepScreenshot(session.desktop, "settings-language-menu-ar.png", areaOf(*window));
     ASSERT_TRUE(session.desktop.input().pressChord("Escape"));

@@ -1,5 +1,6 @@
 #include "Pinwell/languages/AppLanguage.h"
 #include "Platform/UserDefaults.h"
+#include "SettingsPageSession.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettingsWindowSteps.h"
 #include "e2e/SettledCapture.h"
@@ -12,49 +13,6 @@
 
 using namespace pinwell;
 using namespace pinwell::e2e;
-
-namespace {
-
-// The settings window of a person who has finished getting started, in `language`, opened from
-// the tray menu on the page whose sidebar row is `row` (English; looked up).
-struct PageSession {
-    PrivateDesktop desktop;
-    ServiceProcess* pinwell = nullptr;
-    std::optional<AtspiNode> application;
-    std::optional<AtspiNode> window;
-    AppLanguage language = AppLanguage::en;
-
-    QString tr(const QString& english) const { return test::lookupIn(language, english); }
-
-    ::testing::AssertionResult open(AppLanguage chosen, const QString& row, const QString& heading,
-                                    const std::function<void(platform::UserDefaults&)>& set = {})
-    {
-        language = chosen;
-        if (auto started = desktop.start(); !started)
-            return started;
-        writeFinishedOnboarding(desktop.home());
-        auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
-        defaults->setString("sandbox.language", rawValue(chosen));
-        if (set)
-            set(*defaults);
-        defaults.reset();
-        pinwell = &desktop.launchPinwell();
-        if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); }))
-            return ::testing::AssertionFailure() << "no tray icon\n" << pinwell->logTail();
-        application = desktop.accessibility().waitForApplication(pinwell->pid());
-        if (!application)
-            return ::testing::AssertionFailure() << "no accessible application";
-        window = openSettingsFromTray(desktop, *pinwell, *application, tr("Settings…"),
-                                      tr("Pinwell Settings"));
-        if (!window)
-            return ::testing::AssertionFailure() << "no settings window\n" << pinwell->logTail();
-        if (!showSettingsPage(*window, tr(row + " settings"), tr(heading)))
-            return ::testing::AssertionFailure() << "the page " << row << " did not show";
-        return ::testing::AssertionSuccess();
-    }
-};
-
-} // namespace
 
 // The sound picker, without a compositor, in English and Arabic: each row is a button that chooses
 // the sound and a play button named after it, which a screen reader presses; the pop-up's corners
@@ -78,7 +36,9 @@ TEST(SoundPickerJourney, theRowsArePressedByNameAndThePopUpHasNoSquareCorners)
         const auto crystal = picker->waitFor("push button", page.tr("Crystal"));
         const auto bubble = picker->waitFor("push button", page.tr("Bubble"));
         ASSERT_TRUE(preview && crystal && bubble);
-        EXPECT_EQ(crystal->description(), page.tr("Selects and previews this sound"));
+        // Not chosen, a row says what its sound is like before what pressing it does.
+        EXPECT_EQ(crystal->description(), page.tr("Glass harmonic chime") + ", " +
+                                              page.tr("Selects and previews this sound"));
         EXPECT_TRUE(bubble->has(AtspiState::checked)) << "the bound sound is not checked";
         EXPECT_FALSE(crystal->has(AtspiState::checked));
 

@@ -235,6 +235,17 @@ TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
     auto* version = page.findChild<QLabel*>(QStringLiteral("UpdatesVersion"));
     EXPECT_EQ(version->text(),
               "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
+    // The program's icon beside it is a picture only: hidden from screen readers.
+    bool iconFound = false;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->pixmap().isNull())
+            continue;
+        iconFound = true;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible);
+    }
+    EXPECT_TRUE(iconFound);
 }
 
 TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)

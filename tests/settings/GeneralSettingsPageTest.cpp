@@ -102,8 +102,8 @@ TEST_F(GeneralPage, clearingLearnedSuggestionsWorksWhileCompletionIsOff)
     EXPECT_EQ(controller.preferences->localCompletionHistory(), std::nullopt);
 }
 
-// The languages' names are listed as they are written, in a picker that keeps them left to right
-// in the mirrored window; following the system reads in the chosen language.
+// Every entry of the language menu, following the system included, is listed as it is written,
+// and the picker and its opened list keep left to right in the mirrored window.
 TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
 {
     open();
@@ -117,28 +117,43 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
     EXPECT_EQ(picker->menu().displayText(), "Arabic");
     QStringList titles;
     for (const auto& option : picker->menu().options()) {
-        EXPECT_EQ(option.localizesTitle, option.value.value<AppLanguage>() == AppLanguage::system)
-            << option.title.toStdString();
+        EXPECT_FALSE(option.localizesTitle) << option.title.toStdString();
         titles << option.title;
     }
-    EXPECT_EQ(titles.size(), 10);
-    EXPECT_EQ(titles.mid(1, 2), QStringList({"English", "Japanese"}));
+    EXPECT_EQ(titles.mid(0, 3), QStringList({"Follow the system language", "English", "Japanese"}));
 
     picker->menu().openMenu();
     ASSERT_NE(picker->menu().openedMenu(), nullptr);
     const QList<QAction*> shown = picker->menu().openedMenu()->actions();
-    EXPECT_EQ(shown.at(0)->text(), "اتباع لغة النظام");
+    EXPECT_EQ(shown.at(0)->text(), "Follow the system language");
     EXPECT_EQ(shown.at(5)->text(), "Arabic");
     EXPECT_TRUE(shown.at(5)->isChecked());
-    EXPECT_EQ(picker->menu().openedMenu()->layoutDirection(), Qt::RightToLeft)
-        << "the menu's rows still read from the right";
+    EXPECT_EQ(picker->menu().openedMenu()->layoutDirection(), Qt::LeftToRight)
+        << "the list of names reads from the right";
     picker->menu().openedMenu()->close();
 
     controller.preferences->setAppLanguage(AppLanguage::system);
     QCoreApplication::processEvents();
-    EXPECT_EQ(picker->menu().displayText(),
-              controller.language.lookup("Follow the system language"));
-    EXPECT_TRUE(picker->menu().localizesValue());
+    EXPECT_EQ(picker->menu().displayText(), "Follow the system language");
+    EXPECT_FALSE(picker->menu().localizesValue());
+}
+
+// With every name written as it is, the picker is as wide in one language as in another of the
+// same script (it was wider in German for a translated "follow the system").
+TEST_F(GeneralPage, theLanguagePickerKeepsItsWidthAcrossLanguages)
+{
+    open();
+    auto* picker = view->findChild<SettingsPickerRow*>();
+    ASSERT_NE(picker, nullptr);
+    QList<int> widths;
+    for (AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::fr}) {
+        controller.preferences->setAppLanguage(language);
+        QCoreApplication::processEvents();
+        widths << picker->menu().sizeHint().width();
+    }
+    EXPECT_EQ(widths.at(1), widths.at(0));
+    EXPECT_EQ(widths.at(2), widths.at(0));
+    EXPECT_GE(widths.at(0), 190);
 }
 
 TEST_F(GeneralPage, choosingALanguageStoresItAndQueuesOneNotificationRefresh)

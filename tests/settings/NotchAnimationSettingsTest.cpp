@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace pinwell::test {
@@ -41,6 +42,18 @@ struct AnimationGroup : SettingsFixture {
     }
     void press() { QTest::mouseClick(&group().previewButton(), Qt::LeftButton); }
 };
+
+// A screen reader hears the state before what the button does, and is told when it changes.
+TEST_F(AnimationGroup, thePreviewSaysWhetherItPlaysInItsDescription)
+{
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(&group().previewButton());
+    ASSERT_NE(accessible, nullptr);
+    const QString hint = "Plays a sample here without opening the real notch";
+    EXPECT_EQ(accessible->text(QAccessible::Description), "Ready, " + hint);
+    press();
+    EXPECT_EQ(accessible->text(QAccessible::Description), "Playing, " + hint);
+}
 
 TEST_F(AnimationGroup, aRunPeeksExpandsCollapsesAndIsReadyAgainOnTime)
 {

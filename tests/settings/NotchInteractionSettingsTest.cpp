@@ -6,6 +6,7 @@
 #include "Pinwell/settings/SettingsSlider.h"
 #include "Pinwell/settings/SettingsWriteThrottle.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace pinwell::test {
@@ -55,6 +56,26 @@ TEST_F(Delays, slidersAtTheirEndsStoreTheRangeAndSayItInSeconds)
     EXPECT_EQ(closing.slider().accessibleValue(), QString::fromUtf8("ثانيتان"));
     controller.preferences->setAppLanguage(AppLanguage::de);
     EXPECT_EQ(closing.slider().accessibleValue(), "2,00 Sekunden");
+}
+
+// A screen reader reads the delay as a number within the slider's range and hears it in words;
+// a number it sets is stored as one the person chose.
+TEST_F(Delays, anAssistiveToolReadsAndSetsTheDelayAsANumber)
+{
+    SettingsSlider& closing = group().closing().slider();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&closing);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 0.18);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 2);
+    EXPECT_EQ(accessible->text(QAccessible::Description), "0.18 seconds");
+
+    value->setCurrentValue(1.25);
+    EXPECT_DOUBLE_EQ(controller.preferences->autoCloseDelay(), 1.25);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 1.25);
+    EXPECT_EQ(accessible->text(QAccessible::Description), "1.25 seconds");
 }
 
 TEST_F(Delays, aValueStoredOutOfRangeShowsAsStoredUntilTheSliderMoves)

@@ -166,7 +166,10 @@ TEST_F(SoundPicker, eachRowIsAChooseButtonAndAPlayButtonNamedAfterTheSound)
         ASSERT_TRUE(choose && preview);
         EXPECT_EQ(choose->role(), QAccessible::Button);
         EXPECT_EQ(choose->text(QAccessible::Name), QString::fromUtf8(row.chooseName));
-        EXPECT_EQ(choose->text(QAccessible::Description), QString::fromUtf8(row.hint));
+        // Not chosen, the row says what its sound is like, then what pressing it does.
+        EXPECT_EQ(choose->text(QAccessible::Description),
+                  english.store.lookup(item(CueSavedSound::crystal).description) + ", " +
+                      QString::fromUtf8(row.hint));
         EXPECT_EQ(preview->role(), QAccessible::Button);
         EXPECT_EQ(preview->text(QAccessible::Name), QString::fromUtf8(row.previewName));
         EXPECT_EQ(picker->previewButton(b).toolTip(),

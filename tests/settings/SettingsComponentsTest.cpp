@@ -57,6 +57,34 @@ TEST_F(SettingsComponents, aPickerRowKeepsAVerbatimValueLeftToRight)
     EXPECT_EQ(localized->menu().layoutDirection(), Qt::LeftToRight);
 }
 
+// The drop-down is 190 wide; only a choice that would not fit there widens it, and then it is
+// wide enough for the choice.
+TEST_F(SettingsComponents, aPickerIs190WideUnlessAChoiceWouldNotFit)
+{
+    const QList<PinwellSelectionMenu::Option> shortChoices{{QStringLiteral("Always"), 0},
+                                                           {QStringLiteral("Never"), 1}};
+    const QList<PinwellSelectionMenu::Option> longChoice{
+        {QStringLiteral("Follow the system language"), 0, false},
+        {QStringLiteral("English"), 1, false}};
+    for (const auto& [choices, fits] :
+         {std::pair(shortChoices, true), std::pair(longChoice, false)}) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new SettingsPickerRow(language, QStringLiteral("Show"),
+                                          QStringLiteral("Always"), true, choices, 0);
+        column->addWidget(row);
+        window.resize(504, 60);
+        window.show();
+        QCoreApplication::processEvents();
+        if (fits) {
+            EXPECT_EQ(row->menu().width(), 190);
+        } else {
+            EXPECT_GT(row->menu().width(), 190);
+            EXPECT_GE(row->menu().width(), row->menu().sizeHint().width());
+        }
+    }
+}
+
 TEST_F(SettingsComponents, aValueRowLooksItsValueUpUnlessItIsKept)
 {
     language.setSelection(AppLanguage::de);

@@ -157,35 +157,48 @@ TEST_F(SelectionMenus, OpenInTheProgramsDarkMenu)
 }
 
 // In a right-to-left language each row reads from the right: its text starts at the menu's
-// right end, after the mark of the current choice, whatever script the text is in.
+// right end, after the mark of the current choice, whatever script the text is in. A control its
+// owner keeps left to right (values shown as written) lists them from the left instead.
 TEST_F(SelectionMenus, RowsReadFromTheRightInARightToLeftLanguage)
 {
-    auto* menu = new PinwellSelectionMenu(store, "Language", "English", false,
-                                          {{"Settings", 1}, {"English", 2, false}});
-    menu->setSelection(2);
-    test::Host host(menu, QSize(260, 80));
-    choose(AppLanguage::ar);
-    menu->setMinimumWidth(240);
-    menu->openMenu();
-    QMenu* popup = menu->openedMenu();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-    const QImage shown = popup->grab().toImage();
-    for (QAction* action : popup->actions()) {
-        const QRect row = popup->actionGeometry(action);
-        int left = row.right();
-        int right = row.left();
-        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
-            for (int x = row.left(); x <= row.right(); ++x)
-                if (qGray(shown.pixel(x, y)) > 140) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        ASSERT_LT(left, right) << action->text().toStdString() << " shows nothing";
-        EXPECT_GT(left, row.center().x()) << action->text().toStdString() << " starts at the left";
-        EXPECT_GT(right, row.right() - 40) << action->text().toStdString();
+    for (const bool keptLeftToRight : {false, true}) {
+        SCOPED_TRACE(keptLeftToRight ? "kept left to right" : "following the language");
+        auto* menu = new PinwellSelectionMenu(store, "Language", "English", false,
+                                              {{"Settings", 1}, {"English", 2, false}});
+        menu->setSelection(2);
+        test::Host host(menu, QSize(260, 80));
+        choose(AppLanguage::ar);
+        if (keptLeftToRight)
+            menu->setLayoutDirection(Qt::LeftToRight);
+        menu->setMinimumWidth(240);
+        menu->openMenu();
+        QMenu* popup = menu->openedMenu();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        const QImage shown = popup->grab().toImage();
+        for (QAction* action : popup->actions()) {
+            const QRect row = popup->actionGeometry(action);
+            int left = row.right();
+            int right = row.left();
+            for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+                for (int x = row.left(); x <= row.right(); ++x)
+                    if (qGray(shown.pixel(x, y)) > 140) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            const std::string text = action->text().toStdString();
+            ASSERT_LT(left, right) << text << " shows nothing";
+            if (keptLeftToRight) {
+                EXPECT_LT(right, row.center().x()) << text << " ends at the right";
+                EXPECT_LT(left, row.left() + 40) << text;
+            } else {
+                EXPECT_GT(left, row.center().x()) << text << " starts at the left";
+                EXPECT_GT(right, row.right() - 40) << text;
+            }
+        }
+        popup->close();
+        choose(AppLanguage::en);
     }
-    popup->close();
 }
 
 TEST_F(SelectionMenus, ChoosingAnOptionWritesTheSelectionButNotTheShownValue)

@@ -279,6 +279,26 @@ std::optional<int> AtspiNode::characterCount() const
     return count->toInt();
 }
 
+std::optional<AtspiValue> AtspiNode::value() const
+{
+    const QString valueInterface = QStringLiteral("org.a11y.atspi.Value");
+    if (!interfaces().contains(valueInterface))
+        return std::nullopt;
+    const auto number = [&](const char* name) {
+        return property(valueInterface, QString::fromLatin1(name)).value_or(QVariant()).toDouble();
+    };
+    return AtspiValue{number("CurrentValue"), number("MinimumValue"), number("MaximumValue"),
+                      number("MinimumIncrement")};
+}
+
+bool AtspiNode::setValue(double value) const
+{
+    return call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                {QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue"),
+                 QVariant::fromValue(QDBusVariant(value))})
+        .has_value();
+}
+
 std::optional<QRect> AtspiNode::screenExtents() const
 {
     const auto reply =

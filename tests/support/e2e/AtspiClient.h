@@ -16,6 +16,14 @@ namespace pinwell::e2e {
 
 class AtspiNode;
 
+// The number a slider or another ranged control holds, as its Value interface gives it.
+struct AtspiValue {
+    double current = 0;
+    double minimum = 0;
+    double maximum = 0;
+    double step = 0;
+};
+
 // AT-SPI states a journey reads (the numbers are AtspiStateType's).
 enum class AtspiState : int {
     active = 1,
@@ -111,6 +119,10 @@ public:
     // How many characters a field holds, read without its text; none without a text interface.
     std::optional<int> characterCount() const;
     std::optional<QRect> screenExtents() const;
+    // The number of an element with a Value interface; none without one.
+    std::optional<AtspiValue> value() const;
+    // Sets that number, as an assistive tool would.
+    bool setValue(double value) const;
     QStringList actions() const;
 
     // The first element below this one (breadth first) with that role (any, when empty) and,

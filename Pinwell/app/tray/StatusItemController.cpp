@@ -1,9 +1,9 @@
-#include "Pinwell/app/StatusItemController.h"
+#include "Pinwell/app/tray/StatusItemController.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
-#include "Pinwell/app/StatusItemIcon.h"
-#include "Pinwell/app/StatusMenuHelpLink.h"
-#include "Pinwell/app/TrayMenuStyle.h"
+#include "Pinwell/app/tray/StatusItemIcon.h"
+#include "Pinwell/app/tray/StatusMenuHelpLink.h"
+#include "Pinwell/app/tray/TrayMenuStyle.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"

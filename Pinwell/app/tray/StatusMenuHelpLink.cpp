@@ -1,4 +1,4 @@
-#include "Pinwell/app/StatusMenuHelpLink.h"
+#include "Pinwell/app/tray/StatusMenuHelpLink.h"
 
 #ifndef PINWELL_HELP_TERMS_URL
 #define PINWELL_HELP_TERMS_URL ""

@@ -1,4 +1,4 @@
-#include "Pinwell/app/TrayIconAccessibility.h"
+#include "Pinwell/app/tray/TrayIconAccessibility.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Pinwell/app/StatusItemIcon.h"
+#include "Pinwell/app/tray/StatusItemIcon.h"
 
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 

@@ -1,4 +1,4 @@
-#include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/app/tray/StatusMenuClearRange.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Pinwell/app/TrayMenuStyle.h"
+#include "Pinwell/app/tray/TrayMenuStyle.h"
 #include "Pinwell/languages/LocaleTextForm.h"
 #include "Pinwell/ui-kit/ShortcutText.h"
 

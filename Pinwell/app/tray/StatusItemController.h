@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pinwell/app/StatusMenuClearRange.h"
-#include "Pinwell/app/TrayIconAccessibility.h"
+#include "Pinwell/app/tray/StatusMenuClearRange.h"
+#include "Pinwell/app/tray/TrayIconAccessibility.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 
