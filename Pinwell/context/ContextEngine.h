@@ -146,6 +146,7 @@ private:
     void registerTitleNotifications();
     void removeAccessibilityObserver();
     void handleWindowNotification(platform::WindowNotification notification);
+    void leaveBrowserWindowBefore();
     void startApplicationTracking(const platform::RunningApplication& application);
     void startBrowserTracking(const BrowserTarget& target);
     void startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,

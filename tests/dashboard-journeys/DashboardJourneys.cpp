@@ -35,6 +35,22 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
     e2e::keepScreenshot(settledScreen(desktop), name);
 }
 
+// Rests the pointer on `where` until `name` shows under `root`. A pointer that came while the
+// window was still busy drawing itself may hover nothing: the person moves it off and back.
+std::optional<AtspiNode> hoverUntilShowing(PrivateDesktop& desktop, const AtspiNode& root,
+                                           QPoint where, const QString& name)
+{
+    std::optional<AtspiNode> shown;
+    waitUntil([&] {
+        desktop.input().movePointer(where);
+        if ((shown = waitShowing(root, "push button", name, 3s)))
+            return true;
+        desktop.input().movePointer(QPoint(1, 1));
+        return false;
+    });
+    return shown;
+}
+
 // The cues of the program's files: the saved ones and those in Recently Deleted.
 QByteArray everyDataFile(const PinwellHome& home)
 {
@@ -66,22 +82,27 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
     return application->waitForWindow(title, 30s);
 }
 
-// Right-clicks the first card and chooses `item` from its menu.
+// Right-clicks the first card, once the grid shows it and rests, and chooses `item` from its
+// menu. A click that a busy window lets pass opens no menu: the person clicks again, waiting
+// longer each time.
 bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
                          const QString& item)
 {
-    const auto grid = window.find("list");
-    const auto area = grid ? grid->screenExtents() : std::nullopt;
-    if (!area)
-        return false;
-    desktop.input().click(area->topLeft() + QPoint(80, 80), MouseButton::right);
+    const auto grid = window.waitFor("list");
+    const auto area = grid && grid->waitFor("list item") ? settledExtents(*grid) : std::nullopt;
     const auto application = desktop.accessibility().application(pinwell.pid());
-    const auto entry = application ? application->waitFor("menu item", item) : std::nullopt;
-    const auto place = entry ? entry->screenExtents() : std::nullopt;
-    if (!place)
+    if (!area || !application)
         return false;
-    desktop.input().click(place->center());
-    return true;
+    for (const auto wait : {3s, 5s, 10s}) {
+        desktop.input().click(area->topLeft() + QPoint(80, 80), MouseButton::right);
+        const auto entry = waitShowing(*application, "menu item", item, wait);
+        const auto place = entry ? settledExtents(*entry) : std::nullopt;
+        if (place) {
+            desktop.input().click(place->center());
+            return true;
+        }
+    }
+    return false;
 }
 
 // Where `capture` shows a light plate: a solid block of light pixels, which no text on the dark
@@ -727,8 +748,7 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
     EXPECT_FALSE(window->find("push button", "Delete cue"));
     const auto card = cards.first().screenExtents();
     ASSERT_TRUE(card);
-    desktop.input().movePointer(card->center());
-    const auto remove = window->waitFor("push button", "Delete cue");
+    const auto remove = hoverUntilShowing(desktop, *window, card->center(), "Delete cue");
     ASSERT_TRUE(remove) << log();
     EXPECT_EQ(unnamed(), QStringList()) << "the card's buttons are named too";
     ASSERT_TRUE(remove->press());
@@ -1290,8 +1310,7 @@ TEST_F(DashboardJourney, namesAndDescriptionsAreReadAsPlainText)
     const auto card = grid ? grid->find("list item") : std::nullopt;
     const auto cardArea = card ? settledExtents(*card) : std::nullopt;
     ASSERT_TRUE(cardArea);
-    desktop.input().movePointer(cardArea->center());
-    ASSERT_TRUE(waitShowing(*window, "push button", "Delete cue")) << log();
+    ASSERT_TRUE(hoverUntilShowing(desktop, *window, cardArea->center(), "Delete cue")) << log();
     EXPECT_EQ(markedUpTexts(*window), QStringList());
 
     // The inspector of each cue, and the table with its sort column and actions button.
@@ -1356,8 +1375,8 @@ TEST_F(DashboardJourney, inGermanTheKeysAreNamedInGermanAndTheTextsArePlain)
     const auto card = grid ? grid->waitFor("list item") : std::nullopt;
     const auto cardArea = card ? settledExtents(*card) : std::nullopt;
     ASSERT_TRUE(cardArea);
-    desktop.input().movePointer(cardArea->center());
-    ASSERT_TRUE(waitShowing(*window, "push button", test::lookupIn(AppLanguage::de, "Delete cue")))
+    ASSERT_TRUE(hoverUntilShowing(desktop, *window, cardArea->center(),
+                                  test::lookupIn(AppLanguage::de, "Delete cue")))
         << log();
     EXPECT_EQ(markedUpTexts(*window), QStringList());
     ASSERT_EQ(desktop
@@ -1506,8 +1525,8 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed, other}, {}));
     ASSERT_TRUE(open()) << log();
 
-    const auto banner = window->waitFor("label", "1 overdue reminder", 30s);
-    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << log();
+    const auto banner = waitShowing(*window, "label", "1 overdue reminder", 30s);
+    ASSERT_TRUE(banner) << log();
     const auto review = window->find("push button", "Review");
     ASSERT_TRUE(review) << log();
     keepScreenshot(desktop, "dashboard-overdue-banner.png");
@@ -1621,8 +1640,8 @@ TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRi
 
     const QString count = localizedCount(2, QStringLiteral("{0} overdue reminders"), arabic.store);
     ASSERT_NE(count, QStringLiteral("2 overdue reminders"));
-    const auto banner = window->waitFor("label", count, 30s);
-    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << count.toStdString() << log();
+    const auto banner = waitShowing(*window, "label", count, 30s);
+    ASSERT_TRUE(banner) << count.toStdString() << log();
     const auto review = window->find("push button", arabic.store.lookup("Review"));
     const auto dismiss = window->find("push button", arabic.store.lookup("Dismiss"));
     ASSERT_TRUE(review && dismiss) << log();
@@ -1657,8 +1676,8 @@ TEST_F(DashboardJourney, inArabicTheDeletionBarReadsFromTheRight)
                                     test::lookupIn(AppLanguage::ar, "Delete Cue")))
         << log();
     const auto undo =
-        window->waitFor("push button", test::lookupIn(AppLanguage::ar, "Undo deletion"));
-    ASSERT_TRUE(undo && undo->has(AtspiState::showing)) << log();
+        waitShowing(*window, "push button", test::lookupIn(AppLanguage::ar, "Undo deletion"));
+    ASSERT_TRUE(undo) << log();
     const auto title = window->find("label", test::lookupIn(AppLanguage::ar, "Cue deleted"));
     const auto dismiss =
         window->find("push button", test::lookupIn(AppLanguage::ar, "Dismiss deletion message"));

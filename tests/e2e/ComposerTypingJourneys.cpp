@@ -357,8 +357,12 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
     // However late the page's address arrives, it does not replace the typed one: the link is
     // kept with the typed address.
     ASSERT_TRUE(clickOn(s, "text", "Message for this link, optional"));
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*message2); }))
+        << "the message has no keyboard after a click in it";
     ASSERT_TRUE(s.desktop.input().type("Seeds"));
-    ASSERT_TRUE(waitUntil([&] { return message2->text() == "Seeds"; }));
+    ASSERT_TRUE(waitUntil([&] { return message2->text() == "Seeds"; }))
+        << "the message holds \"" << message2->text() << "\", the address \"" << address2->text()
+        << "\"";
     EXPECT_EQ(address2->text(), own);
     ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
     EXPECT_TRUE(waitUntil([&] { return s.storedCue("example.com/seeds").has_value(); })) << s.log();

@@ -137,6 +137,10 @@ TEST(FileJourney, aCardsRemoveButtonIsReadAndPressedByAScreenReader)
     ASSERT_TRUE(add && add->press());
     ASSERT_TRUE(attachInPicker(*s.application, s.document("photo.png"))) << s.log();
 
+    const auto shelfTile = s.application->find("push button", "File shelf");
+    ASSERT_TRUE(shelfTile);
+    EXPECT_EQ(shelfTile->description(), "0, Open file shelf") << "the empty shelf's count is said";
+
     const auto card = s.application->waitFor("list item", "photo.png");
     ASSERT_TRUE(card) << "the file's card did not appear\n" << s.log();
     EXPECT_FALSE(card->actions().contains("Toggle")) << "the card is a stock list cell";
@@ -274,6 +278,12 @@ TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
     ASSERT_TRUE(shelfTileArea);
     EXPECT_LT(shelfTileArea->center().x(), add->center().x())
         << "the rail starts at the right in Arabic";
+    // The empty shelf's count is still said, in Arabic digits, before the tile's hint.
+    EXPECT_TRUE(shelfTile->description().startsWith(QStringLiteral("٠")))
+        << shelfTile->description().toStdString();
+    const auto addTile = s.application->find("push button", s.tr("Add files"));
+    ASSERT_TRUE(addTile);
+    EXPECT_EQ(addTile->description(), s.tr("Choose file")) << "the tile without a count says one";
     ASSERT_TRUE(shelfTile->press());
     const auto back = s.extentsOf("push button", s.tr("Back to cue"));
     const auto close = s.extentsOf("push button", s.tr("Close"));

@@ -226,9 +226,16 @@ TEST_P(LanguageTour, everyScreenSpeaksTheLanguage)
     ASSERT_TRUE(dashboardFrame);
     look(*dashboard, *dashboardFrame, "dashboard");
 
-    // The reminder's notification, as the desktop's notification server shows it.
-    ASSERT_TRUE(
-        waitUntil([&] { return desktop.notifications().displayedCount().value_or(0) > 0; }, 90s))
+    // The reminder's notification, as the desktop's notification server shows it. On a busy
+    // machine the tour may come here after the server has shown it and put it away: what is in
+    // its history counts as shown too.
+    const auto shownCount = [&] {
+        const DunstNotifications notifications = desktop.notifications();
+        return notifications.displayedCount().value_or(0) +
+               notifications.historyCount().value_or(0);
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownCount() > 0; }, 60s))
+        << "no notification of the reminder\n"
         << log();
     keepScreenshot([&] { return stillScreen(desktop, QRect(1920 - 600, 0, 600, 300)); },
                    QStringLiteral("languages/%1/notification.png").arg(GetParam()));

@@ -50,7 +50,9 @@ TEST(RightToLeftComposerJourney, inArabicTheNoteAndItsReminderRowsStartAtTheRigh
     const QString question = arabic("Reminder · Choose a time for tomorrow");
     const auto ask = s.application->waitFor("push button", question);
     const auto askArea = ask ? s.settledExtents(*ask) : std::nullopt;
-    ASSERT_TRUE(askArea) << "no question for the time: " << question.toStdString() << s.log();
+    ASSERT_TRUE(askArea) << "no question for the time: " << question.toStdString()
+                         << "\nthe note holds \"" << field->text() << "\"\n"
+                         << s.log();
     const auto askInk = inkColumns(s.desktop.capture(*askArea));
     ASSERT_TRUE(askInk);
     EXPECT_GE(askArea->x() + askInk->second, fieldArea->right() - 24)

@@ -3,11 +3,11 @@
 #include "AppShellFixtures.h"
 #include "NotchSettingsPage.h"
 #include "PinwellPills.h"
+#include "SettledCapture.h"
+#include "ShownNodes.h"
 #include "support/e2e/PillDesktop.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
-
-#include <QThread>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
@@ -100,38 +100,58 @@ TEST(SettingsNotchJourney, thePreviewPlaysInTheMiniatureAndTheLowerGroupsShow)
     const auto preview = settingsControl(*application, "Preview animation");
     ASSERT_TRUE(preview && preview->screenExtents());
     const QPoint page = window->center();
-    for (int i = 0; i < 12 && preview->screenExtents()->bottom() > window->bottom() - 40; ++i) {
+    // The page is scrolled a few lines at a time, each turn of the wheel taken before the next.
+    const auto buttonBottom = [&] { return preview->screenExtents().value_or(QRect()).bottom(); };
+    ASSERT_TRUE(waitUntil([&] {
+        const int before = buttonBottom();
+        if (before < window->bottom() - 40)
+            return true;
         desktop.input().scroll(page, -3);
-        QThread::msleep(80);
-    }
-    const QRect button = *preview->screenExtents();
-    ASSERT_LT(button.bottom(), window->bottom()) << "the preview button cannot be scrolled to";
+        waitUntil([&] { return buttonBottom() != before; }, 2s);
+        return false;
+    })) << "the preview button cannot be scrolled to";
+    const auto button = settledExtents(*preview);
+    ASSERT_TRUE(button);
+    ASSERT_LT(button->bottom(), window->bottom()) << "the preview button cannot be scrolled to";
     // The miniature lies above its button: 100 high, as wide as the group.
-    const QRect miniature(window->left() + 300, button.top() - 126, 320, 100);
-    const QImage resting = desktop.capture(miniature);
+    const QRect miniature(window->left() + 300, button->top() - 126, 320, 100);
+    const QImage resting = settledScreen(desktop, miniature);
     keepScreenshot(desktop.capture(*window), "settings-notch-motion.png");
 
     ASSERT_TRUE(preview->press());
     EXPECT_TRUE(waitUntil([&] { return desktop.capture(miniature) != resting; }, 1500ms))
         << "the miniature did not move";
-    QThread::msleep(900); // expanded from 0.77 s to 1.67 s after the press
-    keepScreenshot(desktop.capture(*window), "settings-notch-preview.png");
+    // The picture of the preview is taken while the miniature holds still, expanded (from 0.77 s
+    // to 1.67 s after the press).
+    keepScreenshot(
+        [&] {
+            QImage expanded;
+            waitUntil(
+                [&] {
+                    const QImage previous = expanded;
+                    expanded = desktop.capture(miniature);
+                    return expanded == previous && expanded != resting;
+                },
+                2s);
+            return desktop.capture(*window);
+        },
+        "settings-notch-preview.png");
     EXPECT_TRUE(waitUntil([&] { return desktop.capture(miniature) == resting; }, 3s))
         << "the miniature did not come back to rest";
 
     for (int i = 0; i < 6; ++i)
         desktop.input().scroll(page, -5);
-    QThread::msleep(150);
-    keepScreenshot(desktop.capture(*window), "settings-notch-delays.png");
+    keepScreenshot([&] { return settledScreen(desktop, *window); }, "settings-notch-delays.png");
     ASSERT_TRUE(application->waitFor("slider", "Closing delay"));
 
     // The General page ends with the dashboard's appearance: the card text size.
     const auto general = application->waitFor({}, "General settings");
     ASSERT_TRUE(general && general->press());
     ASSERT_TRUE(application->waitFor("slider", "Card text size"));
-    QThread::msleep(300); // the page shows from its top once the switch is done
+    // The page shows from its top once the switch is done: the wheel turns after that.
+    settledScreen(desktop, *window);
     for (int i = 0; i < 8; ++i)
         desktop.input().scroll(page, -5);
-    QThread::msleep(150);
-    keepScreenshot(desktop.capture(*window), "settings-general-appearance.png");
+    keepScreenshot([&] { return settledScreen(desktop, *window); },
+                   "settings-general-appearance.png");
 }

@@ -19,6 +19,7 @@ constexpr int searchLimit = 3000; // elements visited by one search
 constexpr int shownLimit = 500;   // announced elements remembered
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString eventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
 const QString applicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 
 QList<AtspiNode> nodesFrom(AtspiClient& client, const QDBusArgument& argument)
@@ -51,10 +52,18 @@ AtspiClient::AtspiClient(QDBusConnection sessionBus) : m_session(std::move(sessi
     m_connectionName = QStringLiteral("e2e-accessibility-%1").arg(serial++);
 }
 
+// The connection closes in D-Bus's own thread, after this object is gone, and it lets go of
+// every receiver still connected to a signal then: the signals are disconnected here first.
 AtspiClient::~AtspiClient()
 {
-    if (m_connected)
-        QDBusConnection::disconnectFromBus(m_connectionName);
+    if (!m_connected)
+        return;
+    QDBusConnection connection(m_connectionName);
+    connection.disconnect(QString(), QString(), eventInterface, QStringLiteral("StateChanged"),
+                          this, SLOT(stateChanged(QDBusMessage)));
+    connection.disconnect(QString(), QString(), eventInterface, QStringLiteral("PropertyChange"),
+                          this, SLOT(propertyChanged(QDBusMessage)));
+    QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 std::optional<QDBusConnection> AtspiClient::bus()
@@ -81,8 +90,8 @@ std::optional<QDBusConnection> AtspiClient::bus()
 // Applications send events only once a listener has registered for them with the registry.
 void AtspiClient::listenForShownElements(QDBusConnection& connection)
 {
-    connection.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                       QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+    connection.connect(QString(), QString(), eventInterface, QStringLiteral("StateChanged"), this,
+                       SLOT(stateChanged(QDBusMessage)));
     QDBusMessage registration = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
@@ -111,9 +120,8 @@ bool AtspiClient::listenForNames()
     std::optional<QDBusConnection> connection = bus();
     if (!connection)
         return false;
-    connection->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                        QStringLiteral("PropertyChange"), this,
-                        SLOT(propertyChanged(QDBusMessage)));
+    connection->connect(QString(), QString(), eventInterface, QStringLiteral("PropertyChange"),
+                        this, SLOT(propertyChanged(QDBusMessage)));
     QDBusMessage registration = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));

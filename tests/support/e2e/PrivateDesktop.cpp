@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <iostream>
 #include <sstream>
 
 namespace pinwell::e2e {
@@ -384,6 +385,13 @@ bool PrivateDesktop::hasBusName(const QString& name) const
                 return m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE && panel &&
                        m_x->isViewable(*panel);
             });
+        if (!result) {
+            const auto panel = trayPanel(*m_x);
+            result << "\ntray selection owned: "
+                   << (m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE)
+                   << ", panel window: " << (panel ? int(*panel) : 0)
+                   << ", viewable: " << (panel && m_x->isViewable(*panel));
+        }
     }
     return result;
 }
@@ -541,12 +549,10 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
     if (m_windowManager) {
         // The manager takes the window over first; it then honours a pager's activation.
         waitUntil([&] { return m_x->isViewable(window); });
-        m_windows->requestActivation(window);
     } else {
         m_windows->setClientList(m_clientWindows);
-        m_windows->setActiveWindow(window);
     }
-    return waitUntil([&] { return activeWindow() == window; }) ? window : XCB_NONE;
+    return activateWindow(window) ? window : XCB_NONE;
 }
 
 void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
@@ -575,15 +581,24 @@ void PrivateDesktop::paintWindow(quint32 window, quint32 colour)
         m_windows->setBackground(window, colour);
 }
 
+// A request the window manager drops (one that comes while another window is being activated)
+// leaves another window in front: the person clicks the window again. That other window is
+// named on the test's output, so that a window that takes the front unasked is seen.
 bool PrivateDesktop::activateWindow(quint32 window)
 {
     if (!m_windows)
         return false;
-    if (m_windowManager)
-        m_windows->requestActivation(window);
-    else
-        m_windows->setActiveWindow(window);
-    return waitUntil([&] { return activeWindow() == window; });
+    return waitUntil([&] {
+        if (m_windowManager)
+            m_windows->requestActivation(window);
+        else
+            m_windows->setActiveWindow(window);
+        if (waitUntil([&] { return activeWindow() == window; }, std::chrono::seconds(5)))
+            return true;
+        std::cerr << "asking again to activate \"" << m_x->title(window).toStdString() << "\": \""
+                  << m_x->title(activeWindow()).toStdString() << "\" is active\n";
+        return false;
+    });
 }
 
 void PrivateDesktop::closeWindow(quint32 window)
