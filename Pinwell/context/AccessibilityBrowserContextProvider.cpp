@@ -119,12 +119,15 @@ AccessibilityBrowserContextProvider::textAttribute(AccessibleElement element,
 // A read gives nothing when another window of the browser came to the front meanwhile: what it
 // read may be the window before's. A window whose page was not read is waited for: the browser's
 // news of a document loaded, a window's name changed or the keyboard focus moved reads it again
-// at once.
+// at once. The news is listened for from before the read on, so a document that arrives while
+// the window is read is not missed.
 QCoro::Task<BrowserTabReadResult>
 AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 {
     const qint32 pid = target.processIdentifier;
     const auto window = m_workspace.focusedWindow(pid);
+    if (!followsPageOf(pid))
+        awaitPage(pid, window);
     BrowserTabReadResult read = co_await readFocusedWindow(target);
     if (m_workspace.focusedWindow(pid) != window)
         co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
@@ -135,21 +138,25 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
     co_return read;
 }
 
+// The window's own frame is followed once it is known; before, any object of the browser
+// brings the news of its documents and of the focus. A watch is replaced only once the next one
+// listens.
 void AccessibilityBrowserContextProvider::awaitPage(qint32 pid, std::optional<quint32> window)
 {
-    if (m_awaited && m_awaited->processIdentifier == pid && m_awaited->window == window)
-        return;
-    m_awaited.reset();
     const std::optional<AccessibleElement> followed =
         m_page && m_page->processIdentifier == pid ? std::optional(m_page->frame) : m_lastFrame;
-    if (!followed)
+    if (m_awaited && m_awaited->processIdentifier == pid && m_awaited->window == window &&
+        m_awaited->followed == followed)
         return;
+    if (!followed) {
+        m_awaited.reset();
+        return;
+    }
     auto watch = m_accessibility.followPage(*followed, [this, pid] {
         if (onPageChanged)
             onPageChanged(pid);
     });
-    if (watch)
-        m_awaited.reset(new AwaitedPage{pid, window, std::move(watch)});
+    m_awaited.reset(watch ? new AwaitedPage{pid, window, followed, std::move(watch)} : nullptr);
 }
 
 // The page in front is read from the objects of the focused window found once: its frame, found

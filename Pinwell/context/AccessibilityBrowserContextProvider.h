@@ -73,6 +73,7 @@ private:
     struct AwaitedPage {
         qint32 processIdentifier = 0;
         std::optional<quint32> window;
+        std::optional<platform::AccessibleElement> followed;
         std::unique_ptr<platform::AccessibleWatch> watch;
     };
 

@@ -305,12 +305,27 @@ void ContextEngine::handleWindowNotification(WindowNotification notification)
     switch (notification) {
     case WindowNotification::focusedWindowChanged:
         registerTitleNotifications();
+        leaveBrowserWindowBefore();
         scheduleRefresh(focusedWindowChangeDelay);
         break;
     case WindowNotification::titleChanged:
         scheduleRefresh(titleChangeDelay);
         break;
     }
+}
+
+// Another window of the browser in front: the page of the window before is no longer the place,
+// not even until the new window is read, and a read of it still under way publishes nothing.
+void ContextEngine::leaveBrowserWindowBefore()
+{
+    if (!m_activeApplication || !m_deepBrowserContextEnabled)
+        return;
+    const RunningApplication application = *m_activeApplication;
+    if (!BrowserTarget::make(application.applicationId, application.localizedName,
+                             application.processIdentifier))
+        return;
+    ++m_readGeneration;
+    publish(applicationRecord(application), Reliability::applicationOnly);
 }
 
 void ContextEngine::scheduleRefresh(std::chrono::milliseconds delay)

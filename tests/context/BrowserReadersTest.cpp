@@ -246,6 +246,39 @@ TEST_F(BrowserTree, aNewWindowIsReadAgainWhenTheBrowserTellsOfItsDocument)
     EXPECT_EQ(read(Kind::webDocument).snapshot, (BrowserTabSnapshot{"New Tab", "about:home"}));
 }
 
+// The browser may tell of the new window's document while that window is being read, after
+// the search for its page found none: that news is not lost, the window is read again.
+TEST_F(BrowserTree, aDocumentToldOfWhileItsNewWindowIsReadReadsItAgain)
+{
+    ASSERT_TRUE(read(Kind::webDocument).snapshot);
+    QList<qint32> heard;
+    provider.onPageChanged = [&](qint32 process) { heard.append(process); };
+    const auto second = ax.addElement(application, AccessibleRole::window);
+    ax.setText(second, AccessibleText::title, "Mozilla Browser");
+    ax.addElement(second, AccessibleRole::other);
+    ax.setFocusedWindow(application, second);
+    workspace.addWindow(pid, 2, "Mozilla Browser");
+    workspace.focusWindow(2);
+
+    std::optional<AccessibleElement> page;
+    bool searched = false;
+    ax.onRead = [&](const FakeAccessibility::Read& r) {
+        if (r.kind == FakeAccessibility::Read::Kind::shownWebArea && r.element == second) {
+            searched = true;
+        } else if (searched && !page) {
+            page = ax.addElement(second, AccessibleRole::webArea);
+            ax.setText(*page, AccessibleText::documentAddress, "about:home");
+            ax.reportPageChange(*page, true);
+        }
+    };
+    const auto first = read(Kind::webDocument);
+    ax.onRead = nullptr;
+    ASSERT_TRUE(page) << "the read never looked past the page search";
+    EXPECT_FALSE(first.snapshot && first.snapshot->urlString);
+    EXPECT_EQ(heard, QList<qint32>{pid});
+    EXPECT_EQ(read(Kind::webDocument).snapshot->urlString, "about:home");
+}
+
 TEST_F(BrowserTree, aPageReportingAChangeIsHeardOf)
 {
     QList<qint32> heard;

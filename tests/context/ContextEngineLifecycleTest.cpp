@@ -456,3 +456,24 @@ TEST_F(ContextEngineTest, aFollowedPageIsReadOnlyWhenItReportsAChange)
     advance(10s);
     EXPECT_EQ(ax.readCount(chromePid), 0);
 }
+
+// Another window of the browser comes to the front (a new window, say): the page of the window
+// before is left at once, before the new window is read, and never comes back while the new
+// window shows no page of its own.
+TEST_F(ContextEngineTest, anotherWindowOfTheBrowserLeavesThePageBeforeAtOnce)
+{
+    chromeShowingAPage();
+    ASSERT_EQ(last().context.urlString, "https://example.com/a");
+    workspace.addWindow(chromePid, 32, "New Tab - Chrome");
+    const auto before = observations.size();
+    workspace.focusWindow(32);
+    settle();
+    ASSERT_GT(observations.size(), before);
+    EXPECT_EQ(last().context.applicationId, "com.google.Chrome");
+    EXPECT_EQ(last().context.urlString, std::nullopt);
+    EXPECT_EQ(engine->currentContext().urlString, std::nullopt);
+
+    advance(2s);
+    for (auto i = before; i < observations.size(); ++i)
+        EXPECT_EQ(observations.at(i).context.urlString, std::nullopt);
+}

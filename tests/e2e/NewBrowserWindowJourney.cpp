@@ -2,10 +2,12 @@
 // recognition on: a cue left in it the moment it is in front never goes to the page of the window
 // before, and once its own page is there, cues go to that page.
 #include "AppShellFixtures.h"
+#include "PinwellPills.h"
 #include "support/desktop/ChromiumBrowser.h"
 #include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
 
 #include <QUrl>
 
@@ -39,7 +41,106 @@ std::optional<QString> pageOfCueLeftNow(PrivateDesktop& desktop, const QString& 
     return cue->value("context").toObject().value("urlString").toString();
 }
 
+// The place the composer names, as read out: "Current place, Chromium — Reading List".
+std::optional<QString> placeNamed(const AtspiNode& application)
+{
+    for (const AtspiNode& node : application.findAll("filler"))
+        if (node.name().startsWith("Current place, "))
+            return node.name();
+    return std::nullopt;
+}
+
 } // namespace
+
+// The person points at the pill the moment the new window is in front, as they would to leave a
+// cue there: the composer that opens names the place the cue would go to. Pointing moves no
+// keyboard focus, so the browser's window stays the one in front while the place is read.
+TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
+{
+    const Browser& b = GetParam();
+    if (b.firefox ? !pinwell::test::FirefoxBrowser::isInstalled()
+                  : !pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
+    writeFinishedOnboarding(desktop.home());
+    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setBool("deepBrowserContextEnabled", true);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    QRect pill;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto pills = pillsOf(desktop.x(), pinwell.pid());
+            pill = pills.value(0);
+            return pills.size() == 1;
+        },
+        15s))
+        << pinwell.logTail();
+    const QPoint onThePill(pill.center().x(), 12);
+    const QPoint away(pill.center().x(), 700);
+
+    pinwell::test::PageServer page(QStringLiteral("Reading List"));
+    const QString address = b.firefox ? page.address("localhost", "/list.html") : page.address();
+    ServiceProcess& browser =
+        b.firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
+        << browser.logTail();
+    const quint32 first = desktop.activeWindow();
+
+    // The composer names the page: the program has read it.
+    std::optional<QString> named;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            desktop.input().movePointer(onThePill);
+            waitUntil([&] { return (named = placeNamed(*application)).has_value(); }, 3s);
+            if (named && named->contains("Reading List"))
+                return true;
+            desktop.input().movePointer(away);
+            waitUntil([&] { return !placeNamed(*application); }, 5s);
+            return false;
+        },
+        60s))
+        << (named ? named->toStdString() : "no place named") << "\n"
+        << pinwell.logTail();
+    desktop.input().movePointer(away);
+    ASSERT_TRUE(waitUntil([&] { return !placeNamed(*application); }));
+    ASSERT_EQ(desktop.activeWindow(), first) << "pointing at the pill moved the keyboard";
+
+    ASSERT_TRUE(desktop.input().pressChord("Ctrl+n"));
+    ASSERT_TRUE(waitUntil([&] { return desktop.activeWindow() != first; }, 30s))
+        << browser.logTail();
+
+    // Every place the composer names from now on, opened again as a person would until it names
+    // the new window's page.
+    QStringList seen;
+    const auto record = [&] {
+        const auto now = placeNamed(*application);
+        if (now && (seen.isEmpty() || seen.last() != *now))
+            seen << *now;
+        return now;
+    };
+    const bool newPageNamed = waitUntil(
+        [&] {
+            desktop.input().movePointer(onThePill);
+            std::optional<QString> now;
+            waitUntil([&] { return (now = record()) && now->contains("New Tab"); }, 3s);
+            if (now && now->contains("New Tab"))
+                return true;
+            desktop.input().movePointer(away);
+            waitUntil([&] { return !record(); }, 5s);
+            return false;
+        },
+        30s);
+    keepScreenshot([&] { return desktop.capture(); },
+                   QStringLiteral("new-browser-window-%1.png").arg(b.name));
+    for (const QString& place : std::as_const(seen))
+        EXPECT_FALSE(place.contains("Reading List"))
+            << "the composer in the new window named the page before: " << seen.join(" | ");
+    EXPECT_TRUE(newPageNamed) << "the new window's page was never named: " << seen.join(" | ");
+}
 
 TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
 {
