@@ -147,6 +147,7 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
         m_infoHover->setHovering(hovering);
     });
     applyPinwellMenuStyle(m_placeMenu, m_language);
+    markChoicesAtTrailingEnd(m_placeMenu);
     applyPinwellMenuStyle(m_sortMenu, m_language);
     m_place->setMenu(m_placeMenu);
     connect(m_placeMenu, &QMenu::aboutToShow, this, &DashboardHeader::rebuildPlaceMenu);

@@ -131,10 +131,12 @@ void paintChecklist(QPainter& painter, const QRectF& rect, const QList<Checklist
         painter.setPen(PinwellPalette::grey950());
         const QRectF text = leading(QRectF(rect.left() + 21, y, rect.width() - 21, rowHeight));
         const QString step = checklistStepText(item, language);
+        // Measured as drawn: in the step's own direction, on the painter's device.
+        const Qt::LayoutDirection own = ownTextDirection(step).value_or(painter.layoutDirection());
         painter.drawText(text,
                          ownTextDirectionFlags(Qt::AlignLeft | Qt::AlignVCenter,
                                                painter.layoutDirection(), step),
-                         QFontMetricsF(font).elidedText(step, Qt::ElideRight, text.width()));
+                         elidedInDirection(step, font, text.width(), own, painter.device()));
         y += rowHeight + 4;
     }
 }

@@ -27,8 +27,52 @@ public:
         }
         const Qt::LayoutDirection before = painter->layoutDirection();
         painter->setLayoutDirection(option->direction);
-        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && marksAtTrailingEnd(widget) &&
+            item->checkType != QStyleOptionMenuItem::NotCheckable)
+            drawRowWithTrailingMark(*item, painter, widget);
+        else
+            QProxyStyle::drawControl(element, option, painter, widget);
         painter->setLayoutDirection(before);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem && marksAtTrailingEnd(widget))
+            result.rwidth() += markSpacing + markSize;
+        return result;
+    }
+
+private:
+    static constexpr int markSize = 12;
+    static constexpr int markSpacing = 10;
+    static constexpr int markMargin = 8;
+
+    static bool marksAtTrailingEnd(const QWidget* widget)
+    {
+        return widget && widget->property("pinwellTrailingMarks").toBool();
+    }
+
+    // The toolkit shows a checked row that has an icon as a sunken frame round the icon and puts
+    // the check of other rows at the leading edge; the row is drawn unchecked and the check
+    // after it.
+    void drawRowWithTrailingMark(const QStyleOptionMenuItem& item, QPainter* painter,
+                                 const QWidget* widget) const
+    {
+        QStyleOptionMenuItem row(item);
+        row.checked = false;
+        row.checkType = QStyleOptionMenuItem::NotCheckable;
+        QProxyStyle::drawControl(CE_MenuItem, &row, painter, widget);
+        if (!item.checked)
+            return;
+        QStyleOption mark(item);
+        const QRect square(item.rect.right() - markMargin - markSize + 1,
+                           item.rect.center().y() - markSize / 2, markSize, markSize);
+        mark.rect = visualRect(item.direction, item.rect, square);
+        mark.state = (item.state & State_Enabled) | State_On;
+        proxy()->drawPrimitive(PE_IndicatorMenuCheckMark, &mark, painter, widget);
     }
 };
 
@@ -67,6 +111,11 @@ void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language)
     menu->installEventFilter(new SubmenuStyler(menu, language));
     for (QMenu* submenu : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         applyPinwellMenuStyle(submenu, language);
+}
+
+void markChoicesAtTrailingEnd(QMenu* menu)
+{
+    menu->setProperty("pinwellTrailingMarks", true);
 }
 
 } // namespace pinwell

@@ -11,4 +11,8 @@ class LanguageStore;
 // choice of a checkable action marked. Menus added to it later, as submenus, take the same look.
 void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language);
 
+// Marks the chosen row of `menu` (a styled menu) with a check at the row's trailing end, after
+// its title, instead of at its leading edge; a row with an icon keeps the icon as it is.
+void markChoicesAtTrailingEnd(QMenu* menu);
+
 } // namespace pinwell

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace pinwell {
 
@@ -38,6 +41,77 @@ void drawOwnDirectionText(QPainter& painter, const QRectF& area, int flags, cons
                           Qt::LayoutDirection direction)
 {
     painter.drawText(area, ownTextDirectionFlags(flags, direction, text), text);
+}
+
+namespace {
+
+qreal laidOutWidth(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                   QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+std::optional<Qt::LayoutDirection> lastLetterDirection(const QString& text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i - 1], text[i]);
+            --i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first `length` characters, trimmed at the end, with an ellipsis that a direction mark
+// binds to the last letter kept when that letter reads against the line's `direction`.
+QString cutAt(const QString& text, qsizetype length, Qt::LayoutDirection direction)
+{
+    QString kept = text.left(length);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    kept += QChar(0x2026);
+    if (const auto last = lastLetterDirection(kept); last && *last != direction)
+        kept += QChar(*last == Qt::RightToLeft ? 0x200F : 0x200E);
+    return kept;
+}
+
+} // namespace
+
+QString elidedInDirection(const QString& text, const QFont& font, qreal width,
+                          Qt::LayoutDirection direction, QPaintDevice* device)
+{
+    if (laidOutWidth(text, font, direction, device) <= width)
+        return text;
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size();
+         at = finder.toNextBoundary())
+        boundaries.append(at);
+    // The longest start of the text that fits with its ellipsis; the ellipsis alone otherwise.
+    const auto fits = [&](qsizetype at) {
+        return laidOutWidth(cutAt(text, at, direction), font, direction, device) <= width;
+    };
+    const auto firstTooLong = std::partition_point(boundaries.cbegin(), boundaries.cend(), fits);
+    return firstTooLong == boundaries.cbegin() ? cutAt(QString(), 0, direction)
+                                               : cutAt(text, *std::prev(firstTooLong), direction);
 }
 
 QString paragraphAt(const QString& text, qsizetype at)

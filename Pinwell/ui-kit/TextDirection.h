@@ -4,6 +4,8 @@
 #include <Qt>
 #include <optional>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QRectF;
 
@@ -26,6 +28,13 @@ int ownTextDirectionFlags(int flags, Qt::LayoutDirection direction, const QStrin
 // Draws `text` in `area` with `ownTextDirectionFlags`.
 void drawOwnDirectionText(QPainter& painter, const QRectF& area, int flags, const QString& text,
                           Qt::LayoutDirection direction);
+
+// `text` cut at its logical end with an ellipsis so that, laid out in `direction` with `font` on
+// `device`, it is at most `width` wide. The ellipsis follows the last letter kept, in that
+// letter's direction, so it stands after the last word kept even inside a run of the other
+// direction.
+QString elidedInDirection(const QString& text, const QFont& font, qreal width,
+                          Qt::LayoutDirection direction, QPaintDevice* device = nullptr);
 
 // The paragraph of `text` (between line breaks) that holds position `at`.
 QString paragraphAt(const QString& text, qsizetype at);

@@ -417,6 +417,77 @@ TEST_F(DashboardLook, aWebsiteWithoutItsIconShowsTheLinkGlyphInThePlaceMenu)
     EXPECT_FALSE(row->icon().isNull()) << "with the link glyph in place of its icon";
 }
 
+// The chosen place, an application or website row with its icon as much as "All places", is the
+// one checked row and shows a check at the row's trailing end, in English and in Arabic.
+TEST_F(DashboardLook, theChosenPlaceShowsItsCheckAtTheRowsTrailingEnd)
+{
+    Continuation site = test::noteCue("read later", controller.clock.now().addSecs(-60));
+    site.context.urlString = QStringLiteral("https://www.example.com/article");
+    open({site});
+    QMenu* places = nullptr;
+    for (QMenu* menu : view->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("example.com"))
+                places = menu;
+    }
+    ASSERT_TRUE(places);
+    const auto row = [&](const QString& title) -> QAction* {
+        for (QAction* action : places->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    const auto checkedRows = [&] {
+        QStringList titles;
+        for (QAction* action : places->actions())
+            if (action->isChecked())
+                titles.append(action->text());
+        return titles;
+    };
+    // Lit pixels in the trailing 30 pixels of a row.
+    const auto inkAtEnd = [&](const QImage& shown, QAction* action) {
+        const QRect rect = places->actionGeometry(action);
+        const bool rtl = places->layoutDirection() == Qt::RightToLeft;
+        int lit = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = 0; x < 30; ++x)
+                lit += qGray(shown.pixel(rtl ? rect.left() + x : rect.right() - x, y)) > 140;
+        return lit;
+    };
+    const struct {
+        QString place;
+        QString title;
+    } cases[] = {
+        {QString(), QStringLiteral("All places")},
+        {QStringLiteral("App: Text Editor"), QStringLiteral("Text Editor")},
+        {QStringLiteral("Website: example.com"), QStringLiteral("example.com")},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        places->setLayoutDirection(direction);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.title.toStdString() + (direction == Qt::RightToLeft ? " rtl" : ""));
+            ASSERT_TRUE(row(c.title));
+            row(c.title)->trigger();
+            EXPECT_EQ(view->state().retrieval().place,
+                      c.place.isEmpty() ? std::nullopt : std::optional(c.place));
+            emit places->aboutToShow();
+            EXPECT_EQ(checkedRows(), QStringList{c.title});
+            places->popup(view->mapToGlobal(QPoint(40, 40)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return places->isVisible(); }));
+            const QImage shown = places->grab().toImage();
+            places->close();
+            for (const auto& other : cases) {
+                const int trailing = inkAtEnd(shown, row(other.title));
+                if (other.title == c.title)
+                    EXPECT_GT(trailing, 4) << "the chosen row's check";
+                else
+                    EXPECT_EQ(trailing, 0) << other.title.toStdString() << " is not marked";
+            }
+        }
+    }
+}
+
 TEST_F(DashboardLook, theDeletionBarIsWideOnlyWhenTheCuesWholeTextFits)
 {
     const Continuation shortNote = test::noteCue("Milk", controller.clock.now().addSecs(-60));

@@ -6,6 +6,7 @@
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
@@ -363,6 +364,52 @@ TEST(CuePreview, eachParagraphKeepsItsOwnDirectionInsideTheMirroredCard)
     EXPECT_EQ(drawn(markup, Qt::RightToLeft), expected(markup, Qt::LeftToRight, Qt::AlignRight));
     const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 (1)");
     EXPECT_EQ(drawn(arabic, Qt::LeftToRight), expected(arabic, Qt::RightToLeft, Qt::AlignLeft));
+}
+
+// A step that mixes a Latin title with Arabic words fits its row when it is cut: in an Arabic
+// window nothing of it is drawn past the card's left edge, and the ellipsis follows the last word
+// kept, in that word's direction, rather than the end of the line.
+TEST(CuePreview, aMixedDirectionStepIsCutAtItsEndAndFitsTheCard)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    language.setSelection(AppLanguage::ar);
+    Continuation cue;
+    cue.payload = ContinuationPayload::checklist(
+        {ChecklistItem{QUuid::createUuid(), "Step one", true, {}},
+         ChecklistItem{QUuid::createUuid(), "Step three", false, true}});
+    for (const int width : {120, 150, 190}) {
+        SCOPED_TRACE(width);
+        QImage card(width + 40, 60, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        paintCuePreview(painter, QRectF(20, 0, width, 60), cue, std::nullopt, {}, {}, language);
+        painter.end();
+        int outside = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < 20; ++x)
+                outside += qGray(card.pixel(x, y)) > 60;
+        EXPECT_EQ(outside, 0) << "drawn past the card's left edge";
+    }
+
+    const QFont font = windowTextFont(PinwellTextStyle::metadata, std::nullopt, language);
+    const QString step =
+        QStringLiteral("Step three \u2014 \u063A\u064A\u0631 \u0645\u0637\u0644\u0648\u0628 "
+                       "\u0647\u0630\u0647 \u0627\u0644\u0645\u0631\u0629");
+    const QString whole = elidedInDirection(step, font, 1000, Qt::LeftToRight);
+    EXPECT_EQ(whole, step) << "a line that fits is left whole";
+    const qreal full = QFontMetricsF(font).horizontalAdvance(step);
+    const QString cut = elidedInDirection(step, font, full * 0.75, Qt::LeftToRight);
+    ASSERT_TRUE(cut.contains(QChar(0x2026)));
+    EXPECT_TRUE(step.startsWith(cut.left(cut.indexOf(QChar(0x2026))))) << "kept from the start";
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("\u2026\u200F")))
+        << "the ellipsis reads with the Arabic words it cuts";
+    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(cut), full * 0.75);
+    EXPECT_EQ(elidedInDirection(QStringLiteral("Step three of the list"), font, 50, Qt::LeftToRight)
+                  .right(1),
+              QStringLiteral("\u2026"))
+        << "a Latin line keeps its plain ellipsis";
 }
 
 // An image file's count of further files stands above the room its card keeps at the bottom for
