@@ -14,6 +14,7 @@
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DBusSingleInstance.h"
 #include "Platform/linux/TerminationSignals.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -70,10 +71,56 @@ int reportHandOver(const pinwell::platform::Claim& claim, const pinwell::LaunchC
     return 1;
 }
 
+const QString noDisplayText = QStringLiteral("There is no display to show Pinwell on.");
+
+void printUsage(const pinwell::LanguageStore& language)
+{
+    std::printf("%s\n", qPrintable(language.lookupFilled(pinwell::LaunchCommands::usageTemplate(),
+                                                         {pinwell::LaunchCommands::usageForm()})));
+}
+
+// Whether the X display the windows would go to answers. Qt ends the process outright when it
+// cannot reach one; another platform chosen for Qt is left to Qt.
+bool displayReachable(int argc, char** argv)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    QByteArray display;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-display") == 0)
+            display = argv[i + 1];
+    }
+    return pinwell::platform::X11Connection(display).isConnected();
+}
+
+// A start without a display (a console or remote shell, a timed job): the usage is still there
+// for the asking, and every command says why it was not carried out.
+int answerWithoutDisplay(int argc, char** argv)
+{
+    const QCoreApplication app(argc, argv);
+    const pinwell::LaunchCommands commands =
+        pinwell::LaunchCommands::read(QCoreApplication::arguments());
+    const std::unique_ptr<pinwell::platform::UserDefaults> defaults =
+        pinwell::platform::UserDefaults::openFile(pinwell::platform::folders::defaultsFile());
+    const pinwell::LanguageStore language(*defaults);
+    if (commands.helpAsked)
+        printUsage(language);
+    reportRefused(commands.refused, language);
+    reportRefused(commands.notTaken(0, noDisplayText), language);
+    if (commands.helpAsked && !commands.hasCommands())
+        return 0;
+    if (!commands.hasCommands())
+        std::fprintf(stderr, "pinwell: %s\n", qPrintable(language.lookup(noDisplayText)));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!displayReachable(argc, argv))
+        return answerWithoutDisplay(argc, argv);
     // Window contents go to the X server over the socket, not through shared memory: with
     // shared memory every repaint of a region painted just before waits for the server's
     // round trip, several wake-ups for each frame of a small animation.
@@ -105,19 +152,21 @@ int main(int argc, char** argv)
     // Commands that cannot be carried out are refused here, aloud, and never handed over.
     const pinwell::LaunchCommands commands =
         pinwell::LaunchCommands::read(QApplication::arguments());
+    // The usage asked for beside commands does not drop them: they are carried out as usual.
     if (commands.helpAsked) {
-        std::printf("%s\n",
-                    qPrintable(language.lookupFilled(pinwell::LaunchCommands::usageTemplate(),
-                                                     {pinwell::LaunchCommands::usageForm()})));
-        return 0;
+        printUsage(language);
+        if (!commands.hasCommands())
+            return 0;
     }
     reportRefused(commands.refused, language);
     if (!commands.refused.isEmpty() && commands.accepted.isEmpty())
         return 1;
     const pinwell::platform::SystemClock clock;
     pinwell::platform::DBusSingleInstance instance(clock);
-    const pinwell::platform::Claim claim =
-        pinwell::claimSingleInstance(instance, delegate, commands.accepted);
+    const pinwell::platform::Claim claim = pinwell::claimSingleInstance(
+        instance, delegate, commands.accepted, [&commands, &language](const QStringList& answers) {
+            reportRefused(commands.refusedByInstance(answers), language, false);
+        });
     if (claim.outcome == pinwell::platform::InstanceClaim::handedOver ||
         claim.outcome == pinwell::platform::InstanceClaim::unanswered)
         return reportHandOver(claim, commands, language);

@@ -59,13 +59,28 @@ QStringList SingleInstance::answerHandOver(const QStringList& texts) const
     return answers;
 }
 
-void SingleInstance::deliverHandOver(const QStringList& texts) const
+void SingleInstance::deliverHandOver(const QStringList& texts, Settled settled) const
 {
-    const QList<QUrl> urls = deliveredURLs(texts);
+    QList<qsizetype> positions;
+    const QList<QUrl> urls = deliveredURLs(texts, &positions);
+    if (!urls.isEmpty() && urlsReceivedToSettle) {
+        urlsReceivedToSettle(urls, [positions, count = texts.size(),
+                                    settled = std::move(settled)](const QStringList& outcomes) {
+            if (!settled)
+                return;
+            QStringList answers(count);
+            for (qsizetype i = 0; i < positions.size() && i < outcomes.size(); ++i)
+                answers[positions[i]] = outcomes[i];
+            settled(answers);
+        });
+        return;
+    }
     if (!urls.isEmpty() && urlsReceived)
         urlsReceived(urls);
     else if (texts.isEmpty() && activationRequested)
         activationRequested();
+    if (settled)
+        settled(QStringList(texts.size()));
 }
 
 } // namespace pinwell::platform

@@ -45,6 +45,12 @@ public:
     // Set by the owner; called on the main thread with the URLs of each hand-over the primary
     // accepts, in the order they were sent.
     std::function<void(const QList<QUrl>&)> urlsReceived;
+    // The outcome of each URL of a hand-over once it was carried out: why it was not (English),
+    // or an empty text.
+    using Settled = std::function<void(const QStringList&)>;
+    // Set by the owner in place of urlsReceived when it can tell how its URLs end: it calls
+    // `settled` once, when they have. The sender's answer waits for that while the sender waits.
+    std::function<void(const QList<QUrl>&, Settled settled)> urlsReceivedToSettle;
     // Set by the owner; called on the main thread when a later process was started without
     // URLs (from the application menu, say): the person wants the running program in front.
     // A hand-over whose URLs were all refused does not count.
@@ -54,9 +60,10 @@ protected:
     // A hand-over of `texts` (at most maxHandedOverURLs) on the primary, on the main thread, in
     // two steps: the answer for the sender, one text per text (what refusalsOf says of each URL
     // among them; an empty text for the others); then the URLs delivered to urlsReceived, or a
-    // plain start to activationRequested.
+    // plain start to activationRequested. `settled` learns the outcome of each text once the
+    // owner has carried them out (empty texts at once when it does not tell).
     QStringList answerHandOver(const QStringList& texts) const;
-    void deliverHandOver(const QStringList& texts) const;
+    void deliverHandOver(const QStringList& texts, Settled settled = {}) const;
 };
 
 inline constexpr qsizetype maxHandedOverURLs = 32;             // per hand-over

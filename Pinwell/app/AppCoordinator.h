@@ -91,6 +91,8 @@ public:
     // Performs one "pinwell:" URL command; anything else is ignored. A command that names a cue
     // (done, later, show) waits until the cues are loaded, then runs in the order it came.
     void handleURL(const QUrl& url) override;
+    // A note to leave is settled once it is saved or refused.
+    void handleURL(const QUrl& url, std::function<void(const QString&)> settled) override;
     QString refusalOf(const QUrl& url) const override;
     // A later start of the program without URLs: the dashboard comes to the front.
     void bringForward() override;
@@ -227,7 +229,10 @@ private:
     QCoro::Task<void> fillComposer(PinwellContext place, CaptureRequest request);
     // The composer is open and its note holds text the person typed (not a command's).
     bool isPersonWriting() const;
-    void queueCapture(const QString& text, bool submit);
+    void queueCapture(const QString& text, bool submit,
+                      std::function<void(const QString&)> settled = {});
+    QCoro::Task<void> captureThenSettle(QString text, bool submit,
+                                        std::function<void(const QString&)> settled);
     QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
     QCoro::Task<bool> waitForCaptureResolution();
     bool applyCommandText(const QString& text, bool submit);
@@ -247,6 +252,8 @@ private:
     bool m_started = false;
     // The text the last URL command put into the note composer.
     QString m_commandDraft;
+    // Why the last note sent to be saved was not, while a command's capture runs.
+    std::optional<QString> m_notSavedReason;
     // Commands naming a cue that came while the cues were not loaded.
     QList<QUrl> m_heldCueCommands;
     // Why the cue file could not be read, until a later read succeeds.

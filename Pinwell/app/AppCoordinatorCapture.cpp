@@ -232,6 +232,7 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
 
 void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)
 {
+    m_notSavedReason = reasonEnglish;
     const LanguageStore& language = m_environment.language;
     m_notice.show(language.lookup(QStringLiteral("Note not saved")),
                   language.lookup(reasonEnglish));

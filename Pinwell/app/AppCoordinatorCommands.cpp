@@ -8,13 +8,41 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/RepositoryError.h"
 
+#include <QPointer>
+
 namespace pinwell {
 
 // A second note sent while the first is being saved finds the first in the composer: it waits
 // its turn instead of being refused.
-void AppCoordinator::queueCapture(const QString& text, bool submit)
+void AppCoordinator::queueCapture(const QString& text, bool submit,
+                                  std::function<void(const QString&)> settled)
 {
-    m_commands.enqueue([this, text, submit] { return waitForLauncherToYield(text, submit); });
+    m_commands.enqueue([this, text, submit, settled = std::move(settled)] {
+        return captureThenSettle(text, submit, settled);
+    });
+}
+
+QCoro::Task<void> AppCoordinator::captureThenSettle(QString text, bool submit,
+                                                    std::function<void(const QString&)> settled)
+{
+    QPointer<AppCoordinator> self(this);
+    m_notSavedReason.reset();
+    co_await waitForLauncherToYield(std::move(text), submit);
+    const QString reason = self ? self->m_notSavedReason.value_or(QString()) : QString();
+    if (settled)
+        settled(reason);
+}
+
+void AppCoordinator::handleURL(const QUrl& url, std::function<void(const QString&)> settled)
+{
+    const std::optional<PinwellLink> link = PinwellLink::parse(url);
+    if (link && link->kind() == PinwellLink::Kind::leave) {
+        queueCapture(std::get<PinwellLink::Leave>(link->value).text, true, std::move(settled));
+        return;
+    }
+    handleURL(url);
+    if (settled)
+        settled({});
 }
 
 void AppCoordinator::handleURL(const QUrl& url)
@@ -83,14 +111,20 @@ void AppCoordinator::tellCueCommandsNotCarriedOut()
                   language.lookup(*m_cueLoadFailure));
 }
 
-// A later whose time cannot be taken, or a cue named by done, show or later that the loaded cues
-// do not hold. Before the cues are loaded no cue is known, and the command is left to tell of
-// itself.
+// A later whose time cannot be taken, a cue named by done, show or later that the loaded cues
+// do not hold, or a note to leave that the program will not save now (getting started, paused,
+// an ignored app in front, a cue file it could not read). Before the cues are loaded no cue is
+// known, and the command is left to tell of itself.
 QString AppCoordinator::refusalOf(const QUrl& url) const
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
     if (!link)
         return {};
+    if (link->kind() == PinwellLink::Kind::leave) {
+        if (const auto refusal = captureRefusal())
+            return refusalText(*refusal);
+        return m_cueLoadFailure.value_or(QString());
+    }
     std::optional<QUuid> id;
     if (const auto* done = std::get_if<PinwellLink::Done>(&link->value))
         id = done->id;

@@ -17,6 +17,14 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void handleURL(const QUrl& url) = 0;
+    // handleURL, then `settled` with why the command was not carried out (English), or an empty
+    // text, once it has been: a note saved or refused.
+    virtual void handleURL(const QUrl& url, std::function<void(const QString&)> settled)
+    {
+        handleURL(url);
+        if (settled)
+            settled({});
+    }
     // Why `url`, a command sent by another process, cannot be carried out at all (it names a
     // cue the program does not hold), in English; an empty text when it can. Asked before
     // handleURL, so that the sender can say so too.
@@ -40,6 +48,14 @@ public:
     // order. Once.
     void start();
     void openURLs(const QList<QUrl>& urls);
+    // The same, and `settled` with the outcome of each once all are carried out (empty texts at
+    // once for URLs that wait for the coordinator).
+    void openURLs(const QList<QUrl>& urls, platform::SingleInstance::Settled settled);
+    // The commands this start of the program was given, performed like openURLs. Once the
+    // coordinator has started and what it opens at the start (getting started) is showing,
+    // `answered` learns the coordinator's refusal of each, so that the start can tell its own
+    // sender.
+    void openLaunchURLs(const QList<QUrl>& urls, std::function<void(const QStringList&)> answered);
     // The coordinator's refusalOf for each URL; empty texts while there is no coordinator yet
     // (the URLs wait for it, which then tells of them itself).
     QStringList refusalsOf(const QList<QUrl>& urls) const;
@@ -57,6 +73,8 @@ private:
     CoordinatorFactory m_makeCoordinator;
     std::unique_ptr<Coordinating> m_coordinator;
     QList<QUrl> m_pendingLinks;
+    QList<QUrl> m_launchLinks;
+    std::function<void(const QStringList&)> m_launchAnswered;
     bool m_pendingBringForward = false;
 };
 
@@ -66,6 +84,7 @@ private:
 // arrival order, later plain starts bring the program forward, and senders learn of URLs the
 // program refuses.
 platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                                    const QList<QUrl>& launchURLs);
+                                    const QList<QUrl>& launchURLs,
+                                    std::function<void(const QStringList&)> launchAnswered = {});
 
 } // namespace pinwell

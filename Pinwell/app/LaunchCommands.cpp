@@ -88,11 +88,12 @@ QList<LaunchCommands::Refusal> LaunchCommands::refusedByInstance(const QStringLi
     return refusals;
 }
 
-QList<LaunchCommands::Refusal> LaunchCommands::notTaken(qsizetype first) const
+QList<LaunchCommands::Refusal> LaunchCommands::notTaken(qsizetype first,
+                                                        const QString& reason) const
 {
     QList<Refusal> refusals;
     for (qsizetype i = first; i < accepted.size(); ++i)
-        refusals.append(refusalFor(notAnsweredText, accepted[i]));
+        refusals.append(refusalFor(reason.isEmpty() ? notAnsweredText : reason, accepted[i]));
     return refusals;
 }
 

@@ -31,8 +31,9 @@ struct LaunchCommands {
 
     // The accepted commands the running program answered with a reason, each with its title.
     QList<Refusal> refusedByInstance(const QStringList& answers) const;
-    // The accepted commands from `first` on, which the running program did not take.
-    QList<Refusal> notTaken(qsizetype first) const;
+    // The accepted commands from `first` on, which the running program did not take (or, with
+    // `reason`, which could not be carried out for that reason).
+    QList<Refusal> notTaken(qsizetype first, const QString& reason = {}) const;
 };
 
 } // namespace pinwell

@@ -601,10 +601,16 @@ void AttachmentComposerView::focusForm()
         const QWidget* focused = QApplication::focusWidget();
         if (!field && focused && self->m_form && self->m_form->isAncestorOf(focused))
             return;
-        if (!field)
+        const bool chosen = !field;
+        if (chosen)
             field = self->typingField();
-        if (field)
-            field->setFocus(Qt::OtherFocusReason);
+        if (!field)
+            return;
+        field->setFocus(Qt::OtherFocusReason);
+        // A kept address that is no link is given whole, so that what is typed replaces it.
+        if (auto* address = qobject_cast<QLineEdit*>(field);
+            chosen && address && address->objectName() == QStringLiteral("linkField"))
+            address->selectAll();
     });
 }
 
@@ -616,10 +622,11 @@ QWidget* AttachmentComposerView::typingField() const
         return checklist->editingField();
     if (m_type != AttachmentType::link || !m_form)
         return nullptr;
-    // An address the page filled in, or one on its way from the page, is not typed: the message
-    // above it is.
-    const bool addressGiven =
-        !m_model.drafts().linkDraft().trimmed().isEmpty() || m_model.linkAutofill().isReading();
+    // A complete address (the page's, or one kept from before), or one on its way from the page,
+    // is not typed: the message above it is. A kept address that is no link still needs typing.
+    const bool addressGiven = m_model.drafts().linkDraft().trimmed().isEmpty()
+                                  ? m_model.linkAutofill().isReading()
+                                  : m_model.linkDraftIsComplete();
     return m_form->findChild<QLineEdit*>(addressGiven ? QStringLiteral("linkMessageField")
                                                       : QStringLiteral("linkField"));
 }

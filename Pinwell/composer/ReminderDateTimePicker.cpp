@@ -183,7 +183,7 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
     connect(m_minuteMenu, &PinwellSelectionMenu::selectionChanged, this,
             [this](const QVariant& value) { setMinute(value.toInt()); });
     QLabel* colon = styledLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey600(), store);
-    colon->setText(store.lookup(QStringLiteral(":")));
+    colon->setText(timeSeparator(store.localeIdentifier()));
     // The row is narrow for the longer languages ("Stunde", "vorm./nachm."): the words are cut
     // before two digits are, so the minute and a chosen hour always read whole.
     const int twoDigits = m_minuteMenu->sizeHint().width();

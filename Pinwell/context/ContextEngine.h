@@ -67,6 +67,10 @@ public:
     // How long nothing may be in front before the place is left: window managers make the active
     // window none for a moment between two windows.
     static constexpr std::chrono::milliseconds nothingInFrontDelay{100};
+    // How long a capture waits for something to be in front again after such a moment, asking
+    // every `frontSettlePoll`, before it takes the place for gone.
+    static constexpr std::chrono::milliseconds frontSettleLimit{1500};
+    static constexpr std::chrono::milliseconds frontSettlePoll{50};
 
     ContextEngine(Environment environment, Readers readers, std::optional<QString> applicationId,
                   QObject* parent = nullptr);

@@ -64,8 +64,23 @@ ContextEngine::captureBrowser(RunningApplication application)
 {
     const QPointer<ContextEngine> self(this);
     const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
-    if (!self || !isFrontmost(application.processIdentifier) || !m_deepBrowserContextEnabled ||
-        !isReadingAllowed(application))
+    // Nothing in front for a moment (a window manager between two windows, or the X server slow
+    // to answer on a loaded machine), or the program's own window (the composer this capture
+    // opens), is no change of place: the front is asked again for a while, and the program's own
+    // window left in front keeps the page it came from.
+    const auto settling = [this] {
+        const auto front = m_workspace.frontmostApplication();
+        return !front || isSelf(front->applicationId);
+    };
+    for (auto waited = std::chrono::milliseconds(0);
+         self && settling() && waited < frontSettleLimit; waited += frontSettlePoll)
+        co_await m_clock.sleep(frontSettlePoll);
+    if (!self)
+        co_return std::nullopt;
+    const auto front = m_workspace.frontmostApplication();
+    const bool stillThere =
+        (front && isSelf(front->applicationId)) || isFrontmost(application.processIdentifier);
+    if (!stillThere || !m_deepBrowserContextEnabled || !isReadingAllowed(application))
         co_return std::nullopt;
     if (onBrowserContextAccessChanged)
         onBrowserContextAccessChanged(detection.accessState);

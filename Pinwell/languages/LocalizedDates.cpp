@@ -140,6 +140,28 @@ bool formatsTwentyFourHourTime(const QString& localeIdentifier)
     return U_SUCCESS(status) && (cycle == UDAT_HOUR_CYCLE_23 || cycle == UDAT_HOUR_CYCLE_24);
 }
 
+QString timeSeparator(const QString& localeIdentifier)
+{
+    const QString fallback = QStringLiteral(":");
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale(localeIdentifier), status));
+    if (U_FAILURE(status) || !generator)
+        return fallback;
+    const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(u"HHmm"), status);
+    if (U_FAILURE(status))
+        return fallback;
+    // The pattern is "HH:mm", "HH.mm" or "H時mm分": the literal between the two fields.
+    const QString pattern = QString::fromUtf16(best.getBuffer(), best.length());
+    const qsizetype hourEnd = pattern.lastIndexOf(u'H') + 1;
+    const qsizetype minuteStart = pattern.indexOf(u'm', hourEnd);
+    if (hourEnd == 0 || minuteStart <= hourEnd)
+        return fallback;
+    QString between = pattern.mid(hourEnd, minuteStart - hourEnd);
+    between.remove(u'\'');
+    return between.isEmpty() ? fallback : between;
+}
+
 QString localizedTimeOfDay(int hour, int minute, const LanguageStore& store)
 {
     const QString identifier = store.localeIdentifier();

@@ -43,6 +43,10 @@ bool writesTwelveHourClock(const QString& localeIdentifier);
 // the clock the language's time format writes by default, not the ones it also accepts.
 bool formatsTwentyFourHourTime(const QString& localeIdentifier);
 
+// What the locale writes between the hour and the minute: ":" in most languages, "." in
+// Indonesian ("09.00").
+QString timeSeparator(const QString& localeIdentifier);
+
 // The time of day `hour`:`minute` (`hour` from 0 to 23) as an answer to "morning or evening?":
 // on the 12-hour clock with its day period where the language writes one ("午前9:00",
 // "午後9:00"), else on the 24-hour clock ("09:00", "21:00"); in the language's digits.

@@ -191,6 +191,8 @@ public:
     ComposerDrafts& drafts() const { return *m_drafts; }
     // The address of the page in front offered as the link draft.
     LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
+    // Whether the link draft is a complete http or https address, one a save would take.
+    bool linkDraftIsComplete() const;
     // The offer to leave a cue for the page just left in a browser.
     CaptureHint& captureHint() const { return *m_captureHint; }
     // The capture-time read of the place the composer opened at.

@@ -56,16 +56,20 @@ void NotchViewModel::saveNoteDraft()
     saveComposerPayload(ContinuationPayload::note(text));
 }
 
+bool NotchViewModel::linkDraftIsComplete() const
+{
+    const auto url = CueContentAccessService::webURL(m_drafts->linkDraft().trimmed());
+    return url &&
+           (url->scheme() == QLatin1String("http") || url->scheme() == QLatin1String("https"));
+}
+
 void NotchViewModel::saveLinkDraft()
 {
-    const QString trimmed = m_drafts->linkDraft().trimmed();
-    const auto url = CueContentAccessService::webURL(trimmed);
-    if (!url ||
-        (url->scheme() != QLatin1String("http") && url->scheme() != QLatin1String("https"))) {
+    if (!linkDraftIsComplete()) {
         setValidationMessage(QStringLiteral("Enter a complete http or https link."));
         return;
     }
-    saveComposerPayload(ContinuationPayload::link(trimmed));
+    saveComposerPayload(ContinuationPayload::link(m_drafts->linkDraft().trimmed()));
 }
 
 void NotchViewModel::saveFileDraft()

@@ -80,6 +80,18 @@ QString exportedText(const QString& text)
     return out;
 }
 
+// A file's name is the file system's own and may hold any character but '/' and NUL. On its list
+// line it stays one line, without the control characters a terminal reading the export would
+// act on; the cue keeps the name as the file system gives it.
+QString exportedName(const QString& name)
+{
+    QString line = cue_text::cleaned(name);
+    for (const QChar breaking :
+         {QChar(u'\n'), QChar(u'\r'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
+        line.replace(breaking, u' ');
+    return exportedText(line);
+}
+
 QString markdownSection(const Continuation& cue)
 {
     QString kind;
@@ -106,7 +118,7 @@ QString markdownSection(const Continuation& cue)
         kind = "File";
         QStringList lines;
         for (const FileAttachment& attachment : cue.fileAttachments())
-            lines.append("- " + exportedText(attachment.displayName));
+            lines.append("- " + exportedName(attachment.displayName));
         body = lines.join('\n');
         if (cue.fileMessage)
             body += "\n\n" + exportedText(*cue.fileMessage);

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVirtualObject>
+#include <QTimer>
 #include <limits>
 
 namespace pinwell::platform {
@@ -29,8 +30,9 @@ std::optional<std::chrono::nanoseconds> deadlineOf(const QVariantList& arguments
 // `serve` answers one (refusals) and `deliver` performs it.
 class DBusSingleInstance::Receiver final : public QDBusVirtualObject {
 public:
+    using Deliver = std::function<void(const QStringList&, SingleInstance::Settled)>;
     Receiver(const Clock& clock, std::function<QStringList(const QStringList&)> serve,
-             std::function<void(const QStringList&)> deliver)
+             Deliver deliver)
         : m_clock(clock), m_serve(std::move(serve)), m_deliver(std::move(deliver))
     {
     }
@@ -71,17 +73,47 @@ public:
                                                  QStringLiteral("The hand-over came too late.")));
                     return;
                 }
-                connection.send(message.createReply(QVariant(m_serve(texts))));
-                m_deliver(texts);
+                answerOnceSettled(message, connection, texts, deadline);
             },
             Qt::QueuedConnection);
         return true;
     }
 
 private:
+    // The sender learns what became of its commands: the answer waits until they are carried
+    // out (a note saved or refused), but no longer than the sender waits for it. An answer that
+    // cannot wait says what was known when they were taken; the program tells the rest itself.
+    void answerOnceSettled(const QDBusMessage& message, const QDBusConnection& connection,
+                           const QStringList& texts, std::chrono::nanoseconds deadline)
+    {
+        struct Pending {
+            QDBusMessage message;
+            QDBusConnection connection;
+            QStringList answers;
+            bool sent = false;
+        };
+        auto pending = std::make_shared<Pending>(Pending{message, connection, m_serve(texts)});
+        const auto answer = [pending](const QStringList& outcomes) {
+            if (std::exchange(pending->sent, true))
+                return;
+            for (qsizetype i = 0; i < pending->answers.size() && i < outcomes.size(); ++i) {
+                if (pending->answers[i].isEmpty())
+                    pending->answers[i] = outcomes[i];
+            }
+            pending->connection.send(pending->message.createReply(QVariant(pending->answers)));
+        };
+        m_deliver(texts, answer);
+        if (pending->sent)
+            return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline + answerGrace / 2 - m_clock.monotonic());
+        QTimer::singleShot(std::max(left, std::chrono::milliseconds(0)), this,
+                           [answer] { answer({}); });
+    }
+
     const Clock& m_clock;
     std::function<QStringList(const QStringList&)> m_serve;
-    std::function<void(const QStringList&)> m_deliver;
+    Deliver m_deliver;
 };
 
 DBusSingleInstance::DBusSingleInstance(const Clock& clock, QDBusConnection connection,
@@ -123,7 +155,9 @@ bool DBusSingleInstance::becomePrimary()
     // The object is in place before the name is, so no call can arrive without it.
     auto receiver = std::make_unique<Receiver>(
         m_clock, [this](const QStringList& texts) { return answerHandOver(texts); },
-        [this](const QStringList& texts) { deliverHandOver(texts); });
+        [this](const QStringList& texts, Settled settled) {
+            deliverHandOver(texts, std::move(settled));
+        });
     if (!m_connection.registerVirtualObject(QLatin1String(objectPath), receiver.get()))
         return false;
     QDBusConnectionInterface* bus = m_connection.interface();

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +28,10 @@ namespace {
 
 constexpr uint32_t maximumClientListLength = 4096;
 constexpr uint32_t maximumTextLength = 4096; // in 32-bit units
+// A read of the active window the server did not answer in time is tried again this soon, this
+// many times in a row at most.
+constexpr std::chrono::milliseconds activeWindowRereadDelay{50};
+constexpr int maxActiveWindowRereads = 20;
 
 bool propertyExists(const PropertyReply& reply)
 {
@@ -111,6 +116,9 @@ struct X11Workspace::Private {
     std::optional<RunningApplication> frontmost;
     std::optional<uint32_t> currentDesktop;
     quint64 activationSerial = 0;
+    // A read of the active window the server did not answer in time, to be tried again.
+    bool activeWindowRereadPending = false;
+    int activeWindowRereads = 0;
     QList<Observer*> observers;
     std::unordered_map<qint32, ProcessWatch> processWatches;
     QHash<qint32, RunningApplication> lastKnownApplications;
@@ -138,6 +146,7 @@ struct X11Workspace::Private {
     void readCurrentDesktop(bool notify);
     void readClientList();
     void readActiveWindow(bool notify);
+    void rereadActiveWindow(bool notify);
     void leaveFront();
     void updateTitle(xcb_window_t window);
     void refreshIdentity(xcb_window_t window);
@@ -410,16 +419,44 @@ void X11Workspace::Private::readClientList()
     }
 }
 
+// On a loaded machine the server may not answer in time. That says nothing of what is in front:
+// the window in front stays until a read that is answered says otherwise.
+void X11Workspace::Private::rereadActiveWindow(bool notify)
+{
+    if (activeWindowRereadPending || activeWindowRereads >= maxActiveWindowRereads ||
+        !x11->isConnected())
+        return;
+    activeWindowRereadPending = true;
+    ++activeWindowRereads;
+    QTimer::singleShot(activeWindowRereadDelay, q, [this, notify] {
+        activeWindowRereadPending = false;
+        if (x11 && x11->isConnected())
+            readActiveWindow(notify);
+    });
+}
+
 void X11Workspace::Private::readActiveWindow(bool notify)
 {
     const PropertyReply reply =
         property(requestProperty(x11->root(), atoms.activeWindow, XCB_ATOM_WINDOW, 1),
                  QDeadlineTimer(x11RoundTripLimit));
-    xcb_window_t window = propertyWindow(reply).value_or(XCB_WINDOW_NONE);
-    if (window == activeWindow && window != XCB_WINDOW_NONE && windows.contains(window))
+    if (!reply) {
+        rereadActiveWindow(notify);
         return;
+    }
+    xcb_window_t window = propertyWindow(reply).value_or(XCB_WINDOW_NONE);
+    if (window == activeWindow && window != XCB_WINDOW_NONE && windows.contains(window)) {
+        activeWindowRereads = 0;
+        return;
+    }
     if (window != XCB_WINDOW_NONE && !windows.contains(window))
         fetchWindows({window});
+    // A window whose properties were not answered in time is asked for again; one that is gone
+    // is not, after a few tries.
+    if (window != XCB_WINDOW_NONE && !windows.contains(window))
+        rereadActiveWindow(notify);
+    else
+        activeWindowRereads = 0;
     // A destroyed window, or one whose process has ended, is never in front: window managers
     // may leave the property naming it.
     if (!windows.contains(window) || processEndedAlready(windows.value(window).processIdentifier))

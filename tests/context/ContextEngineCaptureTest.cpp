@@ -72,6 +72,41 @@ TEST_F(ContextEngineCaptureTest, browserPageBecomesTheCurrentPlace)
     EXPECT_TRUE(observations.isEmpty()) << "capture reads publish nothing";
 }
 
+// While the page is read, nothing is in front for a moment (a window manager between two windows,
+// an X server too loaded to answer in time): the page is still the place once the browser, or the
+// program's own window, is in front again. Another application in front is a change of place.
+TEST_F(ContextEngineCaptureTest, aMomentWithNothingInFrontIsNoChangeOfPlace)
+{
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    const struct {
+        const char* what;
+        std::optional<qint32> backInFront;
+        bool kept;
+    } cases[] = {
+        {"the browser comes back", chromePid, true},
+        {"the program's own window comes", ownPid, true},
+        {"another application comes", editorPid, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workspace.setFrontmost(chromePid);
+        tabReader.gate().hold();
+        QCoro::Task<std::optional<PinwellContext>> reading = engine->refreshContextForCapture();
+        workspace.setFrontmost(std::nullopt);
+        tabReader.gate().release();
+        advance(ContextEngine::frontSettleLimit / 2);
+        workspace.setFrontmost(c.backInFront);
+        advance(ContextEngine::frontSettleLimit);
+        const std::optional<PinwellContext> place = await(std::move(reading));
+        EXPECT_EQ(place.has_value(), c.kept);
+        if (place)
+            EXPECT_EQ(place->urlString, "https://example.com/article");
+    }
+}
+
 TEST_F(ContextEngineCaptureTest, rememberedExcludedSiteRefusesCaptureWithoutAnAddress)
 {
     preferences.setIgnoredWebsites({"example.com"});

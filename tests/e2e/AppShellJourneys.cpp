@@ -126,7 +126,10 @@ TEST(AppShellJourney, thePauseHotKeyPausesAndALeaveWhilePausedIsRefusedAloud)
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
 
     const ProgramRun leave = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"});
-    EXPECT_EQ(leave.end, ProcessEnd::exited(0));
+    EXPECT_EQ(leave.end, ProcessEnd::exited(1));
+    EXPECT_TRUE(leave.output.contains(
+        "pinwell: Note not saved: Pinwell is paused. Resume Pinwell to leave notes."))
+        << leave.output;
     const auto refusal = waitForNotice(desktop, "Note not saved");
     ASSERT_TRUE(refusal) << "no notification said the note was not saved";
     EXPECT_EQ(refusal->body, "Pinwell is paused. Resume Pinwell to leave notes.");

@@ -368,6 +368,39 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
     EXPECT_TRUE(waitUntil([&] { return s.storedCue("example.com/seeds").has_value(); })) << s.log();
 }
 
+// The person starts a link, types something that is no address into its address field and
+// closes the composer with Escape, so that it is kept. Later, Tray -> Leave a Cue -> Link..., and
+// they type an address at once: it lands in the address field in place of the kept text, and
+// Return leaves the link.
+TEST(ComposerTypingJourney, aKeptAddressThatIsNoLinkTakesTheAddressTypedFromTheTray)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    ASSERT_TRUE(clickOn(s, "check box", "Link")) << s.log();
+    const auto kept = s.application->waitFor("text", "Leave a link here");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*kept); }));
+    ASSERT_TRUE(s.desktop.input().pressChord("ctrl+a"));
+    ASSERT_TRUE(s.desktop.input().type("notaurl"));
+    ASSERT_TRUE(waitUntil([&] { return kept->text() == "notaurl"; }));
+    ASSERT_TRUE(leaveWith(s, "Escape")) << s.log();
+
+    ASSERT_TRUE(openLinkFromTray(s));
+    const auto address = s.application->waitFor("text", "Leave a link here");
+    const auto message = s.application->waitFor("text", "Message for this link, optional");
+    ASSERT_TRUE(address && message) << "no link form\n" << s.log();
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*address) || s.hasKeyboard(*message); }));
+    const QString typed = QStringLiteral("https://example.org/typed");
+    ASSERT_TRUE(s.desktop.input().type(typed));
+    EXPECT_TRUE(waitUntil([&] { return address->text() == typed; }))
+        << "the address holds \"" << address->text() << "\", the message \"" << message->text()
+        << "\"";
+    s.screenshot("composer-link-over-kept-text.png", 300);
+    ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return s.storedCue("example.org/typed").has_value(); })) << s.log();
+}
+
 // A note of 10,000 characters typed in one go, as fast as the X server takes the keys: every
 // character arrives, within seconds rather than the minutes a program that reads the whole note
 // at each key needs to catch up; once the keys rest, the note is read: the place it names takes

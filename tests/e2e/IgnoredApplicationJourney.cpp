@@ -102,13 +102,17 @@ TEST(IgnoredApplicationJourney, anIgnoredChromiumNeitherPeeksNorTakesNotes)
     keepScreenshot(desktop.capture(window->screenExtents().value_or(QRect())),
                    "settings-privacy.png");
 
-    // Back in Chromium: no peek, and a note sent there is not saved.
+    // Back in Chromium: no peek, and a note sent there is not saved; its sender is told so.
     ASSERT_TRUE(desktop.activateWindow(terminal));
     std::this_thread::sleep_for(patient(2s));
     ASSERT_TRUE(desktop.activateWindow(browser));
     EXPECT_FALSE(waitShowing(*application, {}, "Pinwell is ready", 3s))
         << "the cue peeked while Chromium is ignored";
-    ASSERT_TRUE(leave(desktop, QStringLiteral("Not here")));
+    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Not%20here"});
+    EXPECT_EQ(refused.end, ProcessEnd::exited(1));
+    EXPECT_TRUE(refused.output.contains(
+        "pinwell: Note not saved: Pinwell ignores the app in front. Notes are not left there."))
+        << refused.output;
     EXPECT_TRUE(waitUntil([&] {
         for (const ShownNotification& shown : desktop.notifications().shownSoFar())
             if (shown.body.contains("ignores the app in front") ||

@@ -122,6 +122,14 @@ TEST(LocalizedDates, theTimeOfDayOnTheClockTheLanguageWrites)
     EXPECT_FALSE(formatsTwentyFourHourTime("ar-EG"));
 }
 
+TEST(LocalizedDates, theHourAndMinuteAreSeparatedAsTheLanguageWrites)
+{
+    for (const auto& [identifier, separator] :
+         {std::pair{"en-US", ":"}, {"de-DE", ":"}, {"ja-JP", ":"}, {"ar-EG", ":"}, {"id-ID", "."}})
+        EXPECT_EQ(timeSeparator(QString::fromLatin1(identifier)), QString::fromLatin1(separator))
+            << identifier;
+}
+
 TEST(LocalizedDates, theDayAndTimeAreThoseOfTheGivenZone)
 {
     // 20:00 UTC on the 6th is already the 7th in Tokyo, and still the 6th in New York.

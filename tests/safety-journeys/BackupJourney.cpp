@@ -11,8 +11,9 @@ using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
 // A note from a script holds a NUL character, and a cue from an earlier version holds one in
-// its text and in the title of its window. The script's note is saved without it; Back Up Now…
-// and Export cues… take every cue, and the backup reads back.
+// its text and in the title of its window, and a file's name holds a terminal's colour escape.
+// The script's note is saved without the NUL; Back Up Now… and Export cues… take every cue, the
+// backup reads back, and the export holds no control character a terminal would act on.
 TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
 {
     PrivateDesktop desktop;
@@ -23,7 +24,15 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
         cueAtApplication("org.gnome.TextEditor", "Text Editor",
                          ContinuationPayload::note(QString::fromUtf8("Bring the\0 keys", 15)), 60);
     old.context.windowTitle = QString::fromUtf8("notes\0.txt", 10);
-    ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode({old}, {})));
+    // A file whose name holds a terminal's colour escape and a reading-order override.
+    const QString fileName =
+        QString("evil") + QChar(0x1B) + "[31mRED" + QChar(0x85) + "x" + QChar(0x202E) + "gnp.exe";
+    const QString filePath = desktop.folder() + "/" + fileName;
+    ASSERT_TRUE(PinwellHome::write(filePath, "x"));
+    const Continuation file =
+        cueAtApplication("org.gnome.TextEditor", "Text Editor",
+                         ContinuationPayload::file(fileName, filePath, QByteArray("bookmark")), 30);
+    ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode({old, file}, {})));
     ServiceProcess& pinwell = desktop.launchPinwell();
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); })) << pinwell.logTail();
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
@@ -50,12 +59,20 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
     EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << pinwell.logTail();
     const auto cues = CueBackupArchive::decode(PinwellHome::read(backup));
     ASSERT_TRUE(cues) << "the backup does not read back";
-    EXPECT_EQ(cues.value().size(), 2);
+    EXPECT_EQ(cues.value().size(), 3);
 
     const auto exportButton = window->waitFor("push button", "Export cues…");
     ASSERT_TRUE(exportButton && exportButton->press());
     const QString markdown = desktop.folder() + "/Pinwell-export.md";
     ASSERT_TRUE(chooseFile(*application, "Export cues…", markdown, "Save")) << pinwell.logTail();
     EXPECT_TRUE(window->waitFor("label", "Export saved.")) << pinwell.logTail();
-    EXPECT_TRUE(PinwellHome::read(markdown).contains("Bring the keys"));
+    const QString exported = QString::fromUtf8(PinwellHome::read(markdown));
+    EXPECT_TRUE(exported.contains("Bring the keys"));
+    EXPECT_TRUE(exported.contains(QString("- ") + QChar(0x2068) + "evil[31mREDx" + QChar(0x202E) +
+                                  "gnp.exe" + QChar(0x2069)))
+        << exported.toStdString();
+    EXPECT_FALSE(exported.contains(QChar(0x1B)));
+    EXPECT_FALSE(exported.contains(QChar(0x85)));
+    // The cue file keeps the name as the file system gives it.
+    EXPECT_TRUE(QString::fromUtf8(PinwellHome::read(home.cueFile())).contains("\\u001b[31m"));
 }

@@ -107,6 +107,68 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
         << help.output;
 }
 
+// The usage asked for beside a note does not drop the note. From a shell with no display (a
+// console, a remote login, a timed job) the usage is still there for the asking, and a command
+// says why it was not carried out instead of the program ending abruptly.
+TEST(CommandJourney, helpBesideACommandAndAStartWithoutADisplayAnswerInWords)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const Started started = startWithTerminal(desktop);
+    ASSERT_TRUE(started.application) << started.pinwell->logTail();
+
+    const ProgramRun both = desktop.runPinwell({"pinwell://leave?text=With%20help", "--help"}, 10s);
+    EXPECT_EQ(both.end, ProcessEnd::exited(0)) << both.output;
+    EXPECT_TRUE(both.output.startsWith("Usage: pinwell")) << both.output;
+    EXPECT_TRUE(saved(desktop, "With help")) << started.pinwell->logTail();
+
+    QProcessEnvironment noDisplay;
+    noDisplay.insert("DISPLAY", "");
+    const QString noDisplayReason = "There is no display to show Pinwell on.";
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString output;
+    };
+    const QList<Case> cases = {
+        {{"--help"}, 0, "Usage: pinwell"},
+        {{"pinwell://leave?text=Headless"}, 1, "pinwell: Note not saved: " + noDisplayReason},
+        {{"--help", "pinwell://library"},
+         1,
+         "pinwell: Command not carried out: " + noDisplayReason},
+        {{}, 1, "pinwell: " + noDisplayReason},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = desktop.runPinwell(c.arguments, 10s, noDisplay);
+        EXPECT_EQ(run.end, ProcessEnd::exited(c.status)) << c.arguments.join(' ') << run.output;
+        EXPECT_TRUE(run.output.contains(c.output)) << run.output;
+    }
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "Headless"));
+}
+
+// The very first start is a script's note: getting started opens and the note is not saved. The
+// start says so on standard error, and so does every later note sent while getting started is
+// still showing, whose sender fails as well.
+TEST(CommandJourney, aNoteSentBeforeGettingStartedIsFinishedIsToldNotSaved)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const QString refusal = "pinwell: Note not saved: Finish getting started first.";
+    ServiceProcess& pinwell = desktop.launchPinwell({"pinwell://leave?text=First%20of%20all"});
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    ASSERT_TRUE(application->waitForWindow("Getting Started with Pinwell")) << pinwell.logTail();
+    EXPECT_TRUE(waitUntil([&] { return pinwell.logTail().contains(refusal); }))
+        << pinwell.logTail();
+
+    const ProgramRun later = desktop.runPinwell({"pinwell://leave?text=Meanwhile"}, 10s);
+    EXPECT_EQ(later.end, ProcessEnd::exited(1)) << later.output;
+    EXPECT_TRUE(later.output.contains(refusal)) << later.output;
+    EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "Finish getting started first."));
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "First of all"));
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "Meanwhile"));
+}
+
 // A script's note that was already waiting is kept as a draft; the person closes the pill with
 // Escape. Later notes from scripts are saved all the same, also in a flood that mixes notes to
 // save with texts for the composer: a draft nobody is writing never blocks them.
@@ -120,8 +182,11 @@ TEST(CommandJourney, aKeptDraftBlocksNoLaterNote)
     ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"}).end,
               ProcessEnd::exited(0));
     ASSERT_TRUE(saved(desktop, "Water the plants")) << started.pinwell->logTail();
-    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"}).end,
-              ProcessEnd::exited(0));
+    // The same note again is not saved, and its sender hears it once the program has tried.
+    const ProgramRun again = desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"});
+    EXPECT_EQ(again.end, ProcessEnd::exited(1)) << again.output;
+    EXPECT_TRUE(again.output.contains("pinwell: Note not saved: That cue is already waiting here."))
+        << again.output;
     ASSERT_TRUE(waitForNotice(desktop, "Note not saved", "already waiting here"));
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
 

@@ -33,8 +33,9 @@ std::optional<AtspiNode> openDashboardBySecondStart(PrivateDesktop& desktop,
 // A person whose cue file was cut short, or merged by hand so that it holds a second list of cues
 // (which Qt's reader alone would read as no cue at all), opens the dashboard. It says that the
 // cues could not be loaded and does not greet them as if nothing had ever been left: their cues
-// are still in the file. A note they then try to leave is refused aloud, and the file stays as it
-// was, byte for byte. With no cue file at all, the same dashboard does greet a new person.
+// are still in the file. A note they then try to leave is refused aloud, also to the script that
+// sent it, and the file stays as it was, byte for byte. With no cue file at all, the same dashboard
+// does greet a new person.
 TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
 {
     struct Case {
@@ -94,8 +95,11 @@ TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
 
             ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"),
                       0U);
-            EXPECT_EQ(desktop.runPinwell({"pinwell://leave?text=Call%20the%20bank"}, 10s).end,
-                      ProcessEnd::exited(0));
+            const ProgramRun leave =
+                desktop.runPinwell({"pinwell://leave?text=Call%20the%20bank"}, 10s);
+            EXPECT_EQ(leave.end, ProcessEnd::exited(1));
+            EXPECT_TRUE(leave.output.contains("pinwell: Note not saved: ")) << leave.output;
+            EXPECT_TRUE(leave.output.contains("continuations-v1.json")) << leave.output;
             EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "continuations-v1.json"));
             EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), damaged);
         }

@@ -81,6 +81,9 @@ TEST(SettingsFileJourney, settingsThatCannotBeSavedAreTold)
     EXPECT_TRUE(notice->body.contains(home.settingsFile())) << notice->body;
 
     ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
-    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}).end, ProcessEnd::exited(0));
+    const ProgramRun leave = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"});
+    EXPECT_EQ(leave.end, ProcessEnd::exited(1));
+    EXPECT_TRUE(leave.output.contains("pinwell: Note not saved: Pinwell is paused."))
+        << leave.output;
     EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "Pinwell is paused"));
 }

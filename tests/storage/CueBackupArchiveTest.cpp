@@ -367,6 +367,10 @@ TEST(CueBackup, markdownKeepsBidiControlsInsideTheirLine)
         {"a file's name", fileCue("/h/" + rlo + "txt.exe", {}),
          "## File\n\n- " + fsi + rlo + "txt.exe" + pdi},
         {"a C1 control", note(QString("one") + QChar(0x85) + "two"), "## Note\n\nonetwo"},
+        {"a file's name with terminal escapes and line breaks",
+         fileCue(QString("/h/evil") + QChar(0x1B) + "[31mRED" + QChar(0x85) + "x\n## Note" + rlo +
+                 "gnp.exe"),
+         "## File\n\n- " + fsi + "evil[31mREDx ## Note" + rlo + "gnp.exe" + pdi},
     };
     for (const auto& c : cases) {
         const auto exported = CueBackupArchive::markdownExport({c.cue});

@@ -7,6 +7,7 @@
 #include <QDBusPendingCall>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <limits>
@@ -333,6 +334,37 @@ TEST(SingleInstanceBus, theSenderLearnsWhatThePrimaryRefuses)
     EXPECT_EQ(run.status, handedOverStatus);
     EXPECT_EQ(run.refusals, (QStringList{"no such cue", "no such cue"}));
     ASSERT_TRUE(pinwell::test::spinUntil([&] { return primary.received.size() == urls.size(); }));
+}
+
+// The primary carries a hand-over out before it answers: the sender learns what became of each
+// URL, a note that could not be saved included. One whose outcome takes longer than the sender
+// waits is answered as taken, in time, and performed once.
+TEST(SingleInstanceBus, theSenderLearnsHowItsURLsEndedWhileItWaits)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    std::chrono::milliseconds settleAfter{0};
+    int settlings = 0;
+    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls,
+                                                SingleInstance::Settled settled) {
+        ++settlings;
+        QStringList outcomes;
+        for (const QUrl& url : urls)
+            outcomes.append(url.host() == "leave" ? "The note was not saved." : QString());
+        QTimer::singleShot(settleAfter, [settled, outcomes] { settled(outcomes); });
+    };
+    const QStringList urls = {"pinwell://search", "https://example.com", "pinwell://leave?text=x"};
+
+    settleAfter = 300ms;
+    HelperRun run = runHelperFully(urls);
+    EXPECT_EQ(run.status, handedOverStatus);
+    EXPECT_EQ(run.refusals, QStringList{"The note was not saved."});
+
+    settleAfter = 5s;
+    run = runHelperFully(urls);
+    EXPECT_EQ(run.status, handedOverStatus);
+    EXPECT_TRUE(run.refusals.isEmpty()) << run.refusals.join('\n').toStdString();
+    EXPECT_EQ(settlings, 2) << "a hand-over was performed twice";
 }
 
 #include "SingleInstanceBusTest.moc"
