@@ -61,6 +61,7 @@ public:
     // Assistive technology hears the title and, as the value, the count.
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleValue() const override { return countText(); }
+    const LanguageStore* accessibleLanguage() const override { return &m_language; }
     void accessiblePress() override { click(); }
 
 protected:

@@ -35,6 +35,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override { return m_spokenValue; }
+    const LanguageStore* accessibleLanguage() const override { return &m_language; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

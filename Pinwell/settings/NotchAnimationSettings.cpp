@@ -51,6 +51,7 @@ public:
         return store().lookup(m_playback.isPlaying() ? QStringLiteral("Playing")
                                                      : QStringLiteral("Ready"));
     }
+    const LanguageStore* accessibleLanguage() const override { return &store(); }
     void accessiblePress() override { click(); }
 
 protected:

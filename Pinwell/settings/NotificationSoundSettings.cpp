@@ -112,6 +112,7 @@ public:
             QStringLiteral("{0}, {1}"),
             {store().lookup(sound.name), store().lookup(sound.description)});
     }
+    const LanguageStore* accessibleLanguage() const override { return &store(); }
     void accessiblePress() override { click(); }
 
 protected:

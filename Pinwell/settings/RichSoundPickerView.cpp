@@ -92,6 +92,7 @@ public:
         return m_language.lookup(m_selected ? QStringLiteral("Selected") : m_sound.description);
     }
     std::optional<bool> accessibleChecked() const override { return m_selected; }
+    const LanguageStore* accessibleLanguage() const override { return &m_language; }
     void accessiblePress() override { click(); }
 
 protected:

@@ -36,6 +36,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override { return m_accessibleValue; }
+    const LanguageStore* accessibleLanguage() const override { return &m_language; }
     std::optional<Range> accessibleRange() const override;
     void setAccessibleCurrent(double value) override { moveTo(value); }
 

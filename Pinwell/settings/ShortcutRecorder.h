@@ -64,6 +64,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    const LanguageStore* accessibleLanguage() const override { return &store(); }
     void accessiblePress() override { startRecording(); }
 
 protected:

@@ -1,5 +1,7 @@
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 
+#include "Pinwell/languages/LanguageStore.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <cmath>
@@ -9,15 +11,18 @@ namespace pinwell {
 namespace {
 
 // The value text of a control and its own description, in that order, without saying either
-// twice. The value goes here because the session's accessibility bus carries a widget's
-// description but not its value text.
-QString describedValue(const QString& value, const QString& description)
+// twice, joined as `language` joins a name and its detail. The value goes here because the
+// session's accessibility bus carries a widget's description but not its value text.
+QString describedValue(const QString& value, const QString& description,
+                       const LanguageStore* language)
 {
     if (value.isEmpty() || value == description)
         return description;
     if (description.isEmpty())
         return value;
-    return value + QStringLiteral(", ") + description;
+    if (!language)
+        return value + QStringLiteral(", ") + description;
+    return language->lookupFilled(QStringLiteral("{0}, {1}"), {value, description});
 }
 
 class ControlInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -57,7 +62,8 @@ public:
         case QAccessible::Value:
             return m_control->accessibleValue();
         case QAccessible::Description:
-            return describedValue(m_control->accessibleValue(), QAccessibleWidget::text(kind));
+            return describedValue(m_control->accessibleValue(), QAccessibleWidget::text(kind),
+                                  m_control->accessibleLanguage());
         default:
             return QAccessibleWidget::text(kind);
         }

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace pinwell {
 
+class LanguageStore;
+
 // What a control of the kit tells assistive technology, for the controls whose description the
 // toolkit cannot work out itself. A widget that also derives from this class is described by it.
 class AccessibleControl {
@@ -22,6 +24,9 @@ public:
     // What the control holds now, said after its name ("13 pt", "Playing"); assistive
     // technology receives it ahead of the control's description.
     virtual QString accessibleValue() const { return {}; }
+    // The language the value is joined to the description in; without one they are joined the
+    // English way.
+    virtual const LanguageStore* accessibleLanguage() const { return nullptr; }
     // For a control that sets a number within a range (a slider): the number, its bounds and the
     // smallest step, in the unit the control shows.
     struct Range {

@@ -71,6 +71,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override { return displayText(); }
+    const LanguageStore* accessibleLanguage() const override { return &store(); }
     void accessiblePress() override { openMenu(); }
 
 signals:

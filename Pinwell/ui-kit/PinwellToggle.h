@@ -51,6 +51,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    const LanguageStore* accessibleLanguage() const override { return &store(); }
     std::optional<bool> accessibleChecked() const override { return isChecked(); }
     void accessiblePress() override { click(); }
 

@@ -278,8 +278,9 @@ TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
     ASSERT_TRUE(shelfTileArea);
     EXPECT_LT(shelfTileArea->center().x(), add->center().x())
         << "the rail starts at the right in Arabic";
-    // The empty shelf's count is still said, in Arabic digits, before the tile's hint.
-    EXPECT_TRUE(shelfTile->description().startsWith(QStringLiteral("٠")))
+    // The empty shelf's count is still said, in Arabic digits, before the tile's hint, joined
+    // with the Arabic comma.
+    EXPECT_EQ(shelfTile->description(), QStringLiteral("٠، ") + s.tr("Open file shelf"))
         << shelfTile->description().toStdString();
     const auto addTile = s.application->find("push button", s.tr("Add files"));
     ASSERT_TRUE(addTile);

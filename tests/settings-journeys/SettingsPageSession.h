@@ -22,6 +22,13 @@ struct PageSession {
     AppLanguage language = AppLanguage::en;
 
     QString tr(const QString& english) const { return test::lookupIn(language, english); }
+    // A value and its detail joined as the chosen language joins them ("{0}, {1}").
+    QString joined(const QString& first, const QString& second) const
+    {
+        test::EnglishLanguage shown;
+        shown.store.setSelection(language);
+        return shown.store.lookupFilled(QStringLiteral("{0}, {1}"), {first, second});
+    }
 
     ::testing::AssertionResult open(AppLanguage chosen, const QString& row, const QString& heading,
                                     const std::function<void(platform::UserDefaults&)>& set = {})

@@ -37,8 +37,8 @@ TEST(SoundPickerJourney, theRowsArePressedByNameAndThePopUpHasNoSquareCorners)
         const auto bubble = picker->waitFor("push button", page.tr("Bubble"));
         ASSERT_TRUE(preview && crystal && bubble);
         // Not chosen, a row says what its sound is like before what pressing it does.
-        EXPECT_EQ(crystal->description(), page.tr("Glass harmonic chime") + ", " +
-                                              page.tr("Selects and previews this sound"));
+        EXPECT_EQ(crystal->description(), page.joined(page.tr("Glass harmonic chime"),
+                                                      page.tr("Selects and previews this sound")));
         EXPECT_TRUE(bubble->has(AtspiState::checked)) << "the bound sound is not checked";
         EXPECT_FALSE(crystal->has(AtspiState::checked));
 

@@ -1,10 +1,12 @@
 #include "Pinwell/ui-kit/ControlAccessibility.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAccessible>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace pinwell;
 
@@ -18,12 +20,14 @@ public:
     QAccessible::Role accessibleRole() const override { return role; }
     bool accessibleHidden() const override { return hidden; }
     QString accessibleValue() const override { return value; }
+    const LanguageStore* accessibleLanguage() const override { return language; }
     std::optional<Range> accessibleRange() const override { return range; }
     void setAccessibleCurrent(double number) override { set.push_back(number); }
 
     QAccessible::Role role = QAccessible::Button;
     bool hidden = false;
     QString value;
+    const LanguageStore* language = nullptr;
     std::optional<Range> range;
     std::vector<double> set;
 };
@@ -36,7 +40,8 @@ QAccessibleInterface* interfaceOf(QWidget& widget)
 } // namespace
 
 // The bus carries a control's description but not its value text, so the value is said first in
-// the description, ahead of the hint, and never twice.
+// the description, ahead of the hint, and never twice, joined the way the control's language
+// joins a name and its detail (English when the control has no language).
 TEST(ControlAccessibility, theDescriptionSaysTheValueBeforeTheHint)
 {
     const struct {
@@ -44,6 +49,7 @@ TEST(ControlAccessibility, theDescriptionSaysTheValueBeforeTheHint)
         const char* hint;
         const char* tooltip;
         const char* described;
+        std::optional<AppLanguage> language = std::nullopt;
     } cases[] = {
         {"", "", "", ""},
         {"13 pt", "", "", "13 pt"},
@@ -53,9 +59,20 @@ TEST(ControlAccessibility, theDescriptionSaysTheValueBeforeTheHint)
         // A drop-down whose tooltip repeats the value says it once.
         {"Arabic", "", "Arabic", "Arabic"},
         {"Playing", "", "Previews the animation", "Playing, Previews the animation"},
+        {"Ready", "Plays a sample here", "", "Ready, Plays a sample here", AppLanguage::en},
+        {"جاهز", "يشغّل عيّنة", "", "جاهز، يشغّل عيّنة", AppLanguage::ar},
+        {"٠", "فتح رف الملفات", "", "٠، فتح رف الملفات", AppLanguage::ar},
+        {"٠", "", "", "٠", AppLanguage::ar},
+        {"再生中", "サンプルを再生", "", "再生中、サンプルを再生", AppLanguage::ja},
+        {"就绪", "播放示例", "", "就绪，播放示例", AppLanguage::simplified},
     };
     for (const auto& c : cases) {
+        test::EnglishLanguage shown;
         FakeControl control;
+        if (c.language) {
+            shown.store.setSelection(*c.language);
+            control.language = &shown.store;
+        }
         control.value = QString::fromUtf8(c.value);
         control.setAccessibleDescription(QString::fromUtf8(c.hint));
         control.setToolTip(QString::fromUtf8(c.tooltip));
