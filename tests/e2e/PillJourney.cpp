@@ -8,7 +8,6 @@
 #include "support/e2e/ScreenCapture.h"
 
 #include <QSet>
-#include <QThread>
 #include <cstdlib>
 #include <memory>
 #include <xcb/shape.h>
@@ -125,16 +124,12 @@ TEST_P(PillLook, nothingIsPaintedOutsideTheSurfaceCollapsedOrExpanded)
 
     desktop.input().movePointer(onThePill);
     ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
-    // Settled: captures a tenth of a second apart agree (a spring can pause at its turn).
-    QImage last;
+    // The spring passes its rest by a pixel or two on the way (a loaded machine can hold a frame
+    // there); a window not cut to its surface paints its whole shadow room and never comes in.
     waitUntil([&] {
-        QThread::msleep(100);
-        const QImage now = desktop.capture(pillWindow);
-        const bool same = now == last;
-        last = now;
-        return same;
+        painted = paintedArea(desktop.capture(pillWindow), backdropColour, tolerance);
+        return allowedExpanded.contains(painted);
     });
-    painted = paintedArea(last, backdropColour, tolerance);
     EXPECT_TRUE(allowedExpanded.contains(painted))
         << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
 }
