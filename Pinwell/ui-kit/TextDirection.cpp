@@ -8,6 +8,24 @@
 
 namespace pinwell {
 
+namespace {
+
+// The direction a strong letter gives its paragraph; none for digits, marks and punctuation.
+std::optional<Qt::LayoutDirection> strongDirection(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return Qt::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Qt::RightToLeft;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -16,15 +34,8 @@ std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        switch (QChar::direction(c)) {
-        case QChar::DirL:
-            return Qt::LeftToRight;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return Qt::RightToLeft;
-        default:
-            break;
-        }
+        if (const auto direction = strongDirection(c))
+            return direction;
     }
     return std::nullopt;
 }
@@ -67,15 +78,8 @@ std::optional<Qt::LayoutDirection> lastLetterDirection(const QString& text)
             c = QChar::surrogateToUcs4(text[i - 1], text[i]);
             --i;
         }
-        switch (QChar::direction(c)) {
-        case QChar::DirL:
-            return Qt::LeftToRight;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return Qt::RightToLeft;
-        default:
-            break;
-        }
+        if (const auto direction = strongDirection(c))
+            return direction;
     }
     return std::nullopt;
 }
