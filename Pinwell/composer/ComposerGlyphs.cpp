@@ -93,4 +93,11 @@ void installComposerGlyphs()
     });
 }
 
+std::optional<TemplateImage> composerAwareImage(Hugeicon icon)
+{
+    // Some glyphs come from the composer's table, which is filled on first use.
+    installComposerGlyphs();
+    return image(icon);
+}
+
 } // namespace pinwell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/ui-kit/GlyphImageTables.h"
+#include "Pinwell/ui-kit/Hugeicon.h"
 
 #include <QString>
 #include <optional>
@@ -16,5 +17,7 @@ QByteArray composerGlyphSvg(ComposerGlyph glyph);
 // Installs the builder of the composer glyph table, so that the type buttons, the leave button
 // and the shared icons that borrow these glyphs are never blank. Safe to call again.
 void installComposerGlyphs();
+// The glyph's image, the composer's glyph table included.
+std::optional<TemplateImage> composerAwareImage(Hugeicon icon);
 
 } // namespace pinwell

@@ -121,7 +121,8 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
             &FileShelfView::updateMenu);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        m_back->setIcon(m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue);
+        m_back->setGlyph(
+            image(m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue));
         refresh();
     });
     refresh();
@@ -139,7 +140,7 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     // The back arrow points toward the start of the line, so it turns with the writing.
     m_back = new PinwellIconButton(
         m_language, m_model.clock(),
-        m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue,
+        image(m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue),
         QStringLiteral("Back to cue"), [this] { m_model.drafts().setShowsFileShelf(false); },
         header);
     m_back->setObjectName(QStringLiteral("shelfBack"));
@@ -151,7 +152,7 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     m_count->setObjectName(QStringLiteral("shelfCount"));
     row->addWidget(m_count);
     row->addStretch(1);
-    m_more = new PinwellIconButton(m_language, m_model.clock(), Hugeicon::more,
+    m_more = new PinwellIconButton(m_language, m_model.clock(), image(Hugeicon::more),
                                    QStringLiteral("File shelf"), {}, header);
     m_more->setObjectName(QStringLiteral("shelfActions"));
     m_more->setFixedSize(24, 28);
@@ -161,7 +162,7 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     });
     row->addWidget(m_more);
     m_close = new PinwellIconButton(
-        m_language, m_model.clock(), Hugeicon::close, QStringLiteral("Close"),
+        m_language, m_model.clock(), image(Hugeicon::close), QStringLiteral("Close"),
         [this] { m_model.dismiss(); }, header);
     m_close->setObjectName(QStringLiteral("shelfClose"));
     m_close->setFixedSize(28, 28);

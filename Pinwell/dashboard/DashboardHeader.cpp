@@ -2,7 +2,7 @@
 
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
-#include "Pinwell/dashboard/DashboardGlyphButton.h"
+#include "Pinwell/dashboard/DashboardHeaderButton.h"
 #include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
@@ -15,8 +15,10 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/MenuItemDescription.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -70,17 +72,19 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
       m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540(), language)),
       m_picker(new PresentationPicker(
           language, [&state](DashboardPresentation p) { state.setPresentation(p); }, this)),
-      m_returnToGrid(new DashboardGlyphButton(Hugeicon::close, this)),
-      m_info(new DashboardGlyphButton(Hugeicon::about, this)),
-      m_place(new DashboardGlyphButton(Hugeicon::rules, this)), m_placeMenu(new QMenu(this)),
-      m_sort(new DashboardGlyphButton(Hugeicon::sort, this)), m_sortMenu(new QMenu(this)),
-      m_searchBox(new QWidget(this)), m_searchRow(new QWidget(m_searchBox)),
+      m_returnToGrid(dashboardHeaderButton(language, image(Hugeicon::close), this)),
+      m_info(dashboardHeaderButton(language, image(Hugeicon::about), this)),
+      m_place(dashboardHeaderButton(language, image(Hugeicon::rules), this)),
+      m_placeMenu(new QMenu(this)),
+      m_sort(dashboardHeaderButton(language, image(Hugeicon::sort), this)),
+      m_sortMenu(new QMenu(this)), m_searchBox(new QWidget(this)),
+      m_searchRow(new QWidget(m_searchBox)),
       // Opening and closing the search field: a spring that settles without overshoot.
       m_searchWidth(new SpringMotion(clock, {0.28, 1.0}, searchClosedWidth, 0.5, this)),
-      m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchRow, 20, 14)),
+      m_searchButton(dashboardHeaderButton(language, image(Hugeicon::search), m_searchRow, 20, 14)),
       m_search(new PinwellNativeTextField(m_language, QStringLiteral("Search cues"),
                                           QStringLiteral("Search cues"), true, {}, m_searchRow)),
-      m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchRow, 18, 12))
+      m_searchClose(dashboardHeaderButton(language, image(Hugeicon::close), m_searchRow, 18, 12))
 {
     setObjectName(QStringLiteral("DashboardHeader"));
     m_leading = new QWidget(this);
@@ -102,17 +106,22 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     auto* groupRow = new QHBoxLayout(group);
     groupRow->setContentsMargins(3, 0, 3, 0);
     groupRow->setSpacing(0);
-    for (DashboardGlyphButton* button : {m_info, m_place, m_sort}) {
+    for (PinwellIconButton* button : {m_info, m_place, m_sort}) {
         button->setParent(group);
         groupRow->addWidget(button);
     }
     // Grouped, the information toggle and the place filter show the pointer by nothing of their
     // own (the toggle by its label); the sort glyph brightens from 68 % white to 88 %.
-    m_info->setNoHoverLook();
-    m_place->setNoHoverLook();
-    m_sort->setTint(PinwellPalette::white(0.68));
-    m_sort->setHoverTint(PinwellPalette::white(0.88), clock,
-                         [this] { return dashboard_motion::isReduced(m_router); });
+    PinwellIconButton::Look grouped = m_info->look();
+    grouped.hoverTint = std::nullopt;
+    grouped.plate = PinwellPalette::clear();
+    m_info->setLook(grouped);
+    m_place->setLook(grouped);
+    grouped.tint = PinwellPalette::white(0.68);
+    grouped.hoverTint = PinwellPalette::white(0.88);
+    m_sort->setLook(grouped);
+    m_sort->easeHover(clock);
+    m_sort->setReduceMotion([this] { return dashboard_motion::isReduced(m_router); });
     group->setStyleSheet(
         QStringLiteral("#DashboardHeaderGroup { background: #121212; border-radius: 10px; }"));
     group->setAttribute(Qt::WA_StyledBackground);
@@ -139,7 +148,7 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
     connect(m_info, &QAbstractButton::clicked, this,
             [this] { m_state.setInspectorVisible(!m_state.isInspectorVisible()); });
-    connect(m_info, &DashboardGlyphButton::hoveringChanged, this, [this, &clock](bool hovering) {
+    connect(m_info, &PinwellIconButton::hoveringChanged, this, [this, &clock](bool hovering) {
         if (!m_infoHover)
             m_infoHover = new HoverLabel(m_info, m_language, clock,
                                          [this] { return dashboard_motion::isReduced(m_router); });
@@ -324,22 +333,21 @@ void DashboardHeader::relabel()
     const auto lookup = [this](const char* english) {
         return m_language.lookup(QString::fromUtf8(english));
     };
-    m_returnToGrid->setLabel(lookup("Return to grid"));
+    m_returnToGrid->setLabel(QStringLiteral("Return to grid"));
     const bool shown = m_state.isInspectorVisible();
-    m_info->setLabel(lookup(shown ? "Hide information" : "Show information"));
     // The hover label under the button says these words; a tooltip saying them again would
     // cover it.
-    m_info->setToolTip(QString());
+    m_info->setAccessibleName(lookup(shown ? "Hide information" : "Show information"));
     if (m_infoHover)
         m_infoHover->setText(m_info->accessibleName());
     m_info->setAccessibleDescription(lookup(shown ? "Shown" : "Hidden"));
     m_info->setTint(shown ? PinwellPalette::grey950() : PinwellPalette::grey600());
-    m_place->setLabel(lookup("Filter by place"));
+    m_place->setLabel(QStringLiteral("Filter by place"));
     const auto& place = m_state.retrieval().place;
     m_place->setAccessibleDescription(place ? *place : lookup("All places"));
     m_place->setMarked(place.has_value());
     m_place->setTint(place ? PinwellPalette::grey950() : PinwellPalette::grey600());
-    m_sort->setLabel(lookup("Sort cues"));
+    m_sort->setLabel(QStringLiteral("Sort cues"));
     const bool oldest = m_preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
     m_sort->setAccessibleDescription(lookup(oldest ? "Oldest first" : "Newest first"));
     m_sortMenu->clear();
@@ -354,10 +362,10 @@ void DashboardHeader::relabel()
         connect(action, &QAction::triggered, this,
                 [this, chosen] { m_preferences.setDashboardSortOrder(chosen); });
     }
-    m_searchButton->setLabel(lookup("Search cues"));
+    m_searchButton->setLabel(QStringLiteral("Search cues"));
     m_searchBox->setAccessibleName(lookup("Search"));
-    m_searchClose->setLabel(
-        lookup(m_state.retrieval().query.isEmpty() ? "Close search" : "Clear search"));
+    m_searchClose->setLabel(m_state.retrieval().query.isEmpty() ? QStringLiteral("Close search")
+                                                                : QStringLiteral("Clear search"));
     m_picker->relabel();
 }
 

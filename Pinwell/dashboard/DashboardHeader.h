@@ -16,9 +16,9 @@ namespace pinwell {
 class DashboardCueList;
 class DashboardRouter;
 class DashboardState;
-class DashboardGlyphButton;
 class HoverLabel;
 class LanguageStore;
+class PinwellIconButton;
 class PinwellNativeTextField;
 class PinwellPreferences;
 class PresentationPicker;
@@ -121,20 +121,20 @@ private:
     int m_titleWidth = 0;
     QLabel* m_count;
     PresentationPicker* m_picker;
-    DashboardGlyphButton* m_returnToGrid;
-    DashboardGlyphButton* m_info;
+    PinwellIconButton* m_returnToGrid;
+    PinwellIconButton* m_info;
     // The information toggle's hover label, made when the pointer first comes over the toggle.
     HoverLabel* m_infoHover = nullptr;
-    DashboardGlyphButton* m_place;
+    PinwellIconButton* m_place;
     QMenu* m_placeMenu;
-    DashboardGlyphButton* m_sort;
+    PinwellIconButton* m_sort;
     QMenu* m_sortMenu;
     QWidget* m_searchBox;
     QWidget* m_searchRow;
     SpringMotion* m_searchWidth;
-    DashboardGlyphButton* m_searchButton;
+    PinwellIconButton* m_searchButton;
     PinwellNativeTextField* m_search;
-    DashboardGlyphButton* m_searchClose;
+    PinwellIconButton* m_searchClose;
     std::optional<LabelState> m_labelled;
     std::optional<CountLabel> m_counted;
 };

@@ -8,9 +8,9 @@
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/dashboard/DashboardEmptyState.h"
-#include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardGlyphs.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
+#include "Pinwell/dashboard/DashboardHeaderButton.h"
 #include "Pinwell/dashboard/DashboardKeyFilter.h"
 #include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
@@ -33,6 +33,7 @@
 #include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
 
@@ -110,7 +111,6 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     m_deletedIDs = idsOf(m_model.cues().recentlyDeletedCues());
     build();
     wire();
-    relabel();
     // Reactions that also run when the view first appears run here, once for the life of the
     // window's controller, so closing and reopening the window keeps what was chosen.
     searchRequested();
@@ -154,8 +154,10 @@ void DashboardView::build()
     root->addWidget(m_sidebarColumn);
     // The sidebar toggle keeps its place at the window's leading top corner, on the header's row
     // and over the sidebar's glyphs, whether the sidebar is in or out.
-    m_sidebarToggle = new DashboardGlyphButton(DashboardGlyph::sidebar, this);
+    m_sidebarToggle = dashboardHeaderButton(
+        m_language, dashboardGlyphImages().image(DashboardGlyph::sidebar), this);
     m_sidebarToggle->setObjectName(QStringLiteral("SidebarToggle"));
+    m_sidebarToggle->setLabel(QStringLiteral("Show or hide sidebar"));
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
             [this] { m_router.setIsSidebarVisible(!m_router.isSidebarVisible()); });
 
@@ -398,7 +400,6 @@ void DashboardView::wire()
     });
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         m_paletteEntriesStale = true;
-        relabel();
         refresh();
     });
     connect(m_sidebarColumn, &SlidingColumn::moved, this, [this](double progress) {
@@ -868,11 +869,6 @@ void DashboardView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeSidebarToggle();
     m_paletteLayer->fitToParent();
-}
-
-void DashboardView::relabel()
-{
-    m_sidebarToggle->setLabel(m_language.lookup(QStringLiteral("Show or hide sidebar")));
 }
 
 void DashboardView::changeEvent(QEvent* event)

@@ -27,7 +27,6 @@ class CueListModel;
 class CueTableHeader;
 class CueTableView;
 class DashboardEmptyState;
-class DashboardGlyphButton;
 class DashboardHeader;
 class DashboardKeyFilter;
 class DashboardRouter;
@@ -39,6 +38,7 @@ class GridZoomControl;
 class InformationPanel;
 class LanguageStore;
 class PaletteLayer;
+class PinwellIconButton;
 class PinwellPreferences;
 class ReminderFilterClock;
 class SlidingColumn;
@@ -131,7 +131,6 @@ private:
     void presentDetails();
     void openSettings();
     void placeSidebarToggle();
-    void relabel();
     QDateTime now() const;
 
     Services m_services;
@@ -150,7 +149,7 @@ private:
     CueListModel* m_cueModel = nullptr;
     DashboardSidebar* m_sidebar = nullptr;
     SlidingColumn* m_sidebarColumn = nullptr;
-    DashboardGlyphButton* m_sidebarToggle = nullptr;
+    PinwellIconButton* m_sidebarToggle = nullptr;
     DashboardHeader* m_header = nullptr;
     DeletionFeedbackBar* m_deletionBar = nullptr;
     QWidget* m_deletionRow = nullptr;

@@ -2,12 +2,14 @@
 
 #include "Pinwell/dashboard/DashboardMotion.h"
 
-#include "Pinwell/dashboard/DashboardGlyphButton.h"
+#include "Pinwell/dashboard/DashboardHeaderButton.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -29,9 +31,10 @@ constexpr int sliderSteps = 1000;
 GridZoomControl::GridZoomControl(DashboardState& state, const DashboardRouter& router,
                                  LanguageStore& language, platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_state(state), m_router(router), m_language(language),
-      m_menuButton(new DashboardGlyphButton(Hugeicon::search, this)), m_menu(new QMenu(this)),
-      m_slider(new QSlider(Qt::Horizontal, this)), m_percentage(new RollingTextLabel(clock, this)),
-      m_shownZoom(state.gridZoom()), m_feedback(clock.makeTimer())
+      m_menuButton(dashboardHeaderButton(language, image(Hugeicon::search), this)),
+      m_menu(new QMenu(this)), m_slider(new QSlider(Qt::Horizontal, this)),
+      m_percentage(new RollingTextLabel(clock, this)), m_shownZoom(state.gridZoom()),
+      m_feedback(clock.makeTimer())
 {
     setObjectName(QStringLiteral("GridZoomControl"));
     setFixedHeight(32);

@@ -11,7 +11,7 @@ namespace pinwell {
 
 class DashboardRouter;
 class DashboardState;
-class DashboardGlyphButton;
+class PinwellIconButton;
 class RollingTextLabel;
 class LanguageStore;
 namespace platform {
@@ -48,7 +48,7 @@ private:
     DashboardState& m_state;
     const DashboardRouter& m_router;
     LanguageStore& m_language;
-    DashboardGlyphButton* m_menuButton;
+    PinwellIconButton* m_menuButton;
     QMenu* m_menu;
     QSlider* m_slider;
     RollingTextLabel* m_percentage;

@@ -81,7 +81,7 @@ QWidget* InformationPanel::makePlaceholder()
                                  PinwellTextStyle::strong, PinwellPalette::grey880(),
                                  m_context.language));
     header->addStretch(1);
-    header->addWidget(new PinwellIconButton(m_context.language, m_clock, Hugeicon::close,
+    header->addWidget(new PinwellIconButton(m_context.language, m_clock, image(Hugeicon::close),
                                             QStringLiteral("Hide information"), m_hide, body));
     column->addLayout(header);
     column->addWidget(plainLabel(
@@ -108,7 +108,7 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
                                  PinwellTextStyle::strong, PinwellPalette::grey880(),
                                  m_context.language));
     header->addStretch(1);
-    header->addWidget(new PinwellIconButton(m_context.language, m_clock, Hugeicon::close,
+    header->addWidget(new PinwellIconButton(m_context.language, m_clock, image(Hugeicon::close),
                                             QStringLiteral("Hide information"), request.onClose,
                                             body));
     column->addLayout(header);

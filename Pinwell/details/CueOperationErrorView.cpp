@@ -115,7 +115,7 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clo
         });
     } else {
         auto* close = new PinwellIconButton(
-            store, clock, Hugeicon::close, QStringLiteral("Dismiss error"),
+            store, clock, image(Hugeicon::close), QStringLiteral("Dismiss error"),
             [onDismiss] {
                 if (onDismiss)
                     onDismiss();

@@ -9,7 +9,7 @@ PinwellIconButton* detailsCloseButton(const LanguageStore& language, const QStri
                                       platform::Clock& clock)
 {
     return new PinwellIconButton(
-        language, clock, Hugeicon::close, label,
+        language, clock, image(Hugeicon::close), label,
         [&onClose] {
             if (onClose)
                 onClose();

@@ -7,13 +7,14 @@
 #include "Pinwell/notch/ChecklistStepButton.h"
 #include "Pinwell/notch/CustomTimePopup.h"
 #include "Pinwell/notch/DoLaterButton.h"
-#include "Pinwell/notch/GlyphButton.h"
+#include "Pinwell/notch/NotchGlyphButton.h"
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -120,9 +121,9 @@ ContextReminderView::ContextReminderView(const LanguageStore& language, Actions 
     auto* bell = new HugeiconView(Hugeicon::notifications, HugeiconSize::navigation);
     bell->setColor(notchGrey(0.6));
     m_status = makeNotchLabel(this, PinwellTextStyle::metadataMedium, 0.6, m_language);
-    m_previous = new GlyphButton(Hugeicon::previousCue, 24, true, this);
+    m_previous = notchGlyphButton(m_language, Hugeicon::previousCue, 24, true, this);
     m_counter = makeNotchLabel(this, PinwellTextStyle::metadata, 0.6, m_language);
-    m_next = new GlyphButton(Hugeicon::nextCue, 24, true, this);
+    m_next = notchGlyphButton(m_language, Hugeicon::nextCue, 24, true, this);
     m_placeIconSlot = new QHBoxLayout;
     m_placeIconSlot->setContentsMargins(0, 0, 0, 0);
     m_place = makeNotchLabel(this, PinwellTextStyle::metadata, 0.54, m_language);

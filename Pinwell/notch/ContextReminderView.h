@@ -20,7 +20,7 @@ namespace pinwell {
 
 class CustomTimePopup;
 class DoLaterButton;
-class GlyphButton;
+class PinwellIconButton;
 class LanguageStore;
 class PinwellButton;
 
@@ -112,8 +112,8 @@ private:
     QDateTime m_customTime;
     QLabel* m_status;
     QLabel* m_counter;
-    GlyphButton* m_previous;
-    GlyphButton* m_next;
+    PinwellIconButton* m_previous;
+    PinwellIconButton* m_next;
     QHBoxLayout* m_placeIconSlot;
     QPointer<QWidget> m_placeIcon;
     QLabel* m_place;

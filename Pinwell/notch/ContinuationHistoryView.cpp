@@ -1,13 +1,14 @@
 #include "Pinwell/notch/ContinuationHistoryView.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch/GlyphButton.h"
 #include "Pinwell/notch/HistoryListModel.h"
 #include "Pinwell/notch/HistoryRowDelegate.h"
+#include "Pinwell/notch/NotchGlyphButton.h"
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/DarkScrollBar.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
@@ -60,7 +61,7 @@ ContinuationHistoryView::ContinuationHistoryView(const LanguageStore& language, 
 
     auto* header = new QHBoxLayout;
     m_title = makeNotchLabel(this, PinwellTextStyle::bodyMedium, 0.95, language);
-    m_close = new GlyphButton(Hugeicon::close, 24, false, this);
+    m_close = notchGlyphButton(language, Hugeicon::close, 24, false, this);
     header->addWidget(m_title);
     header->addStretch();
     header->addWidget(m_close);

@@ -12,7 +12,7 @@ class QStackedWidget;
 namespace pinwell {
 
 class FileAvailabilityChecker;
-class GlyphButton;
+class PinwellIconButton;
 class HistoryListModel;
 class LanguageStore;
 
@@ -49,7 +49,7 @@ private:
     Actions m_actions;
     HistoryListModel* m_model;
     QLabel* m_title;
-    GlyphButton* m_close;
+    PinwellIconButton* m_close;
     QStackedWidget* m_stack;
     QListView* m_list;
     QWidget* m_empty;

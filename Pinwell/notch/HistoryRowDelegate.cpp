@@ -1,7 +1,7 @@
 #include "Pinwell/notch/HistoryRowDelegate.h"
 
+#include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/model/AttachmentType.h"
-#include "Pinwell/notch/GlyphButton.h"
 #include "Pinwell/notch/HistoryListModel.h"
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/ui-kit/Hugeicon.h"

@@ -117,9 +117,10 @@ void WebsiteExclusionSettings::showHosts()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new HostLabel(store(), host), 1);
-        auto* remove = new PinwellIconButton(
-            store(), m_clock, Hugeicon::close, QStringLiteral("Remove {0} from ignored websites"),
-            [this, host] { m_preferences.removeIgnoredWebsite(host); });
+        auto* remove =
+            new PinwellIconButton(store(), m_clock, image(Hugeicon::close),
+                                  QStringLiteral("Remove {0} from ignored websites"),
+                                  [this, host] { m_preferences.removeIgnoredWebsite(host); });
         remove->setLabelArgument(host);
         layout->addWidget(remove);
         m_hostRows->addWidget(row);

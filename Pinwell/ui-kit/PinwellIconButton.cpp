@@ -1,12 +1,13 @@
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 
+#include "Eavesly/Animation.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
-#include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
-#include <QEasingCurve>
+#include <QMenu>
 #include <QPainter>
 
 namespace pinwell {
@@ -14,22 +15,13 @@ namespace pinwell {
 namespace {
 
 constexpr int side = 32;
-constexpr qreal glyphSide = 14;
-constexpr std::chrono::milliseconds frameInterval{16};
-
-// The ease-out timing curve: cubic Bézier (0, 0) (0.58, 1).
-qreal easeOut(qreal t)
-{
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve.valueForProgress(t);
-}
 
 QColor mix(const QColor& from, const QColor& to, qreal t)
 {
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
     auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
@@ -46,25 +38,48 @@ QColor fadeIn(const QColor& color, qreal t)
 } // namespace
 
 PinwellIconButton::PinwellIconButton(const LanguageStore& store, platform::Clock& clock,
-                                     Hugeicon icon, const QString& label,
+                                     std::optional<TemplateImage> glyph, const QString& label,
                                      std::function<void()> action, QWidget* parent)
-    : PinwellButtonBase(store, parent), m_icon(icon), m_label(label), m_action(std::move(action)),
-      m_clock(clock), m_timer(clock.makeTimer())
+    : PinwellIconButton(store, std::move(glyph), parent)
+{
+    easeHover(clock);
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, std::move(action));
+    setLabel(label);
+}
+
+PinwellIconButton::PinwellIconButton(const LanguageStore& store, std::optional<TemplateImage> glyph,
+                                     QWidget* parent)
+    : PinwellButtonBase(store, parent), m_glyph(std::move(glyph)), m_reduced(systemReducesMotion)
 {
     setFixedSize(side, side);
-    m_timer->onTimeout = [this] { step(); };
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action)
-            m_action();
-    });
-    relabel();
 }
 
 PinwellIconButton::~PinwellIconButton() = default;
 
-void PinwellIconButton::setIcon(Hugeicon icon)
+void PinwellIconButton::easeHover(platform::Clock& clock)
 {
-    m_icon = icon;
+    if (m_hover)
+        return;
+    m_hover = new AnimatedNumber(clock, hoverProgress(), 0.001, this);
+    connect(m_hover, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void PinwellIconButton::setGlyph(std::optional<TemplateImage> glyph)
+{
+    m_glyph = std::move(glyph);
+    update();
+}
+
+void PinwellIconButton::setLook(const Look& look)
+{
+    m_look = look;
+    update();
+}
+
+void PinwellIconButton::setTint(const QColor& tint)
+{
+    m_look.tint = tint;
     update();
 }
 
@@ -82,6 +97,8 @@ void PinwellIconButton::setLabelArgument(const QString& argument)
 
 void PinwellIconButton::relabel()
 {
+    if (m_label.isEmpty())
+        return;
     QString shown = store().lookup(m_label);
     if (m_labelArgument) {
         shown.replace(QStringLiteral("{0}"), *m_labelArgument);
@@ -97,43 +114,52 @@ void PinwellIconButton::languageChanged()
     relabel();
 }
 
-QSize PinwellIconButton::sizeHint() const
+void PinwellIconButton::setMenu(QMenu* menu)
 {
-    return {side, side};
+    if (!m_menu)
+        connect(this, &QAbstractButton::pressed, this, [this] {
+            if (!m_menu)
+                return;
+            m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+            setDown(false);
+        });
+    m_menu = menu;
 }
 
-bool PinwellIconButton::reduceMotion() const
+void PinwellIconButton::setMarked(bool marked)
 {
-    return m_reduceMotion.value_or(systemReducesMotion());
+    m_marked = marked;
+    update();
+}
+
+QSize PinwellIconButton::sizeHint() const
+{
+    return minimumSize();
+}
+
+qreal PinwellIconButton::hoverProgress() const
+{
+    if (m_hover)
+        return m_hover->value();
+    return isHovering() ? 1.0 : 0.0;
 }
 
 void PinwellIconButton::hoverChanged(bool hovering)
 {
-    m_target = hovering ? 1.0 : 0.0;
-    if (reduceMotion()) {
-        m_timer->stop();
-        m_progress = m_target;
-        update();
-        return;
-    }
-    m_from = m_progress;
-    m_start = m_clock.monotonic();
-    m_timer->setSingleShot(false);
-    m_timer->start(frameInterval);
-}
-
-void PinwellIconButton::step()
-{
-    const auto elapsed = m_clock.monotonic() - m_start;
-    const qreal t = std::clamp(std::chrono::duration<qreal>(elapsed) /
-                                   std::chrono::duration<qreal>(hoverDuration),
-                               0.0, 1.0);
-    m_progress = m_from + (m_target - m_from) * easeOut(t);
-    if (t >= 1.0) {
-        m_progress = m_target;
-        m_timer->stop();
+    if (m_hover) {
+        const bool eases = isVisible() && !(m_reduced && m_reduced());
+        m_hover->moveTo(hovering ? 1.0 : 0.0,
+                        eases ? std::optional(eavesly::Animation::easeOut(
+                                    std::chrono::duration<double>(hoverDuration).count()))
+                              : std::nullopt);
     }
     update();
+    emit hoveringChanged(hovering);
+}
+
+QColor PinwellIconButton::shownTint(qreal progress) const
+{
+    return mix(m_look.tint, m_look.hoverTint.value_or(m_look.tint), progress);
 }
 
 void PinwellIconButton::paintEvent(QPaintEvent*)
@@ -142,17 +168,31 @@ void PinwellIconButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? 1.0 : controls::disabledOpacity);
     const QRectF bounds = rect();
-    const qreal p = m_progress;
+    const qreal p = std::clamp(hoverProgress(), 0.0, 1.0);
     controls::fillPath(painter, controls::continuousRoundedRect(bounds, controls::cornerRadius),
-                       fadeIn(PinwellPalette::grey102(), p));
+                       fadeIn(m_look.plate, p));
     controls::strokeRoundedRect(painter, bounds, controls::cornerRadius, 0.75,
-                                fadeIn(PinwellPalette::whiteAlpha12(), p));
+                                fadeIn(m_look.ring, p));
     if (hasKeyboardFocus())
         controls::drawFocusRing(painter, bounds, controls::cornerRadius);
-    if (const std::optional<TemplateImage> glyph = image(m_icon)) {
-        const QRectF square((width() - glyphSide) / 2, (height() - glyphSide) / 2, glyphSide,
-                            glyphSide);
-        glyph->paint(painter, square, mix(PinwellPalette::grey600(), PinwellPalette::grey950(), p));
+    if (m_glyph) {
+        painter.save();
+        if (m_look.followsReading && layoutDirection() == Qt::RightToLeft) {
+            painter.translate(width(), 0);
+            painter.scale(-1, 1);
+        }
+        const qreal glyph = m_look.glyphSide;
+        m_glyph->paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph),
+                       shownTint(p));
+        painter.restore();
+    }
+    if (m_marked) {
+        QRectF dot(bounds.right() - 8, bounds.top() + 4, 4, 4);
+        if (layoutDirection() == Qt::RightToLeft)
+            dot.moveLeft(bounds.left() + 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PinwellPalette::grey950());
+        painter.drawEllipse(dot);
     }
 }
 

@@ -1,46 +1,85 @@
 #pragma once
 
-#include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
-#include "Platform/Clock.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
+
+class QMenu;
 
 namespace pinwell {
 
-// A 32 x 32 button that shows one 14-pixel glyph: grey 0.6 at rest; while the pointer is over it
-// the glyph turns grey 0.95 on a grey102 fill with a 0.75-pixel whiteAlpha12 ring, easing in and
-// out over 0.12 seconds (at once when motion is reduced). `label` is the English text of its
-// tooltip and accessible name, both shown looked up.
+class AnimatedNumber;
+namespace platform {
+class Clock;
+}
+
+// A button that shows one glyph, 32 x 32 unless its owner sizes it. The kit's own look: the
+// glyph grey 0.6 at rest; while the pointer is over it the glyph turns grey 0.95 on a grey102
+// fill with a 0.75-pixel whiteAlpha12 ring. Made with a clock the hover look eases in and out
+// over 0.12 seconds (at once while motion is reduced or the button is hidden); made without one
+// it comes at once. `label` is the English text of its tooltip and accessible name, both shown
+// looked up; without one the owner names the button.
 class PinwellIconButton : public PinwellButtonBase {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds hoverDuration{120};
 
-    PinwellIconButton(const LanguageStore& store, platform::Clock& clock, Hugeicon icon,
-                      const QString& label, std::function<void()> action = {},
+    struct Look {
+        // The glyph's side, centred in the button.
+        qreal glyphSide = 14;
+        // The glyph's colour at rest and under the pointer (none: it keeps its rest colour).
+        QColor tint = PinwellPalette::grey600();
+        std::optional<QColor> hoverTint = PinwellPalette::grey950();
+        // The plate that comes in behind the glyph under the pointer, and its ring; transparent
+        // for none.
+        QColor plate = PinwellPalette::grey102();
+        QColor ring = PinwellPalette::whiteAlpha12();
+        // A glyph that points the way of reading (back, previous, next) is mirrored in a
+        // right-to-left layout.
+        bool followsReading = false;
+    };
+
+    PinwellIconButton(const LanguageStore& store, platform::Clock& clock,
+                      std::optional<TemplateImage> glyph, const QString& label,
+                      std::function<void()> action = {}, QWidget* parent = nullptr);
+    PinwellIconButton(const LanguageStore& store, std::optional<TemplateImage> glyph,
                       QWidget* parent = nullptr);
     ~PinwellIconButton() override;
 
-    Hugeicon icon() const { return m_icon; }
-    void setIcon(Hugeicon icon);
+    // Eases the hover look in and out on `clock` from now on.
+    void easeHover(platform::Clock& clock);
+
+    void setGlyph(std::optional<TemplateImage> glyph);
+    const Look& look() const { return m_look; }
+    void setLook(const Look& look);
+    void setTint(const QColor& tint);
+
     QString label() const { return m_label; }
     void setLabel(const QString& label);
     // Makes the label a template: its "{0}" receives `argument` (a name, a host) after the
     // lookup, shown as plain text.
     void setLabelArgument(const QString& argument);
 
-    // The desktop's setting, unless one was set for this button.
-    bool reduceMotion() const;
-    void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
+    // Pressing the button opens `menu` below it.
+    void setMenu(QMenu* menu);
+    // A small dot in the top trailing corner (a filter is set).
+    void setMarked(bool marked);
+
+    // Whether motion is reduced: the desktop's setting unless the owner answers instead.
+    void setReduceMotion(std::function<bool()> reduced) { m_reduced = std::move(reduced); }
 
     // How far the hover look has come in: 0 at rest, 1 fully hovered.
-    qreal hoverProgress() const { return m_progress; }
+    qreal hoverProgress() const;
 
     QSize sizeHint() const override;
+
+signals:
+    // The pointer came over the button (true) or left it.
+    void hoveringChanged(bool hovering);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,19 +88,17 @@ protected:
 
 private:
     void relabel();
-    void step();
+    QColor shownTint(qreal progress) const;
 
-    Hugeicon m_icon;
+    std::optional<TemplateImage> m_glyph;
+    Look m_look;
     QString m_label;
     std::optional<QString> m_labelArgument;
-    std::function<void()> m_action;
-    platform::Clock& m_clock;
-    std::unique_ptr<platform::Timer> m_timer;
-    std::optional<bool> m_reduceMotion;
-    qreal m_progress = 0;
-    qreal m_from = 0;
-    qreal m_target = 0;
-    std::chrono::nanoseconds m_start{0};
+    QMenu* m_menu = nullptr;
+    bool m_marked = false;
+    std::function<bool()> m_reduced;
+    // Set when made with a clock; otherwise the hover look is all or nothing.
+    AnimatedNumber* m_hover = nullptr;
 };
 
 } // namespace pinwell

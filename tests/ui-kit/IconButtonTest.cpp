@@ -6,6 +6,8 @@
 #include "UiKitTestSupport.h"
 
 #include <QAccessible>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace pinwell;
@@ -43,13 +45,32 @@ public:
     bool reduce = false;
 };
 
+// The largest difference of grey level between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max(largest, std::abs(greyAt(a, x, y) - greyAt(b, x, y)));
+    return largest;
+}
+
+// Looks the button's owners give it: what shows under the pointer, read where the fill and the
+// glyph are drawn.
+struct HoverLookCase {
+    const char* name;
+    PinwellIconButton::Look look;
+    int fillHovered;
+    int glyphHovered;
+};
+
 } // namespace
 
 TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        store, clock, Hugeicon::search, "Search cues", [&] { ++presses; }, nullptr);
+        store, clock, image(Hugeicon::search), "Search cues", [&] { ++presses; }, nullptr);
     test::Host host(button);
     EXPECT_EQ(button->size(), QSize(32, 32));
     EXPECT_EQ(fill(button), 0);
@@ -61,8 +82,8 @@ TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 {
     auto* button =
-        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
-    button->setReduceMotion(false);
+        new PinwellIconButton(store, clock, image(Hugeicon::search), "Search cues", {}, nullptr);
+    button->setReduceMotion([] { return false; });
     test::Host host(button);
 
     QTest::mouseMove(button, QPoint(16, 16));
@@ -97,8 +118,8 @@ TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 TEST_F(IconButtons, WithReducedMotionTheHoverLookChangesAtOnce)
 {
     auto* button =
-        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
-    button->setReduceMotion(true);
+        new PinwellIconButton(store, clock, image(Hugeicon::search), "Search cues", {}, nullptr);
+    button->setReduceMotion([] { return true; });
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
     test::settle();
@@ -112,7 +133,7 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
     DesktopReduceMotion desktop;
     desktop.reduce = true;
     auto* button =
-        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
+        new PinwellIconButton(store, clock, image(Hugeicon::search), "Search cues", {}, nullptr);
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
     test::settle();
@@ -130,7 +151,7 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 
 TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
 {
-    PinwellIconButton button(store, clock, Hugeicon::settings, "Settings", {}, nullptr);
+    PinwellIconButton button(store, clock, image(Hugeicon::settings), "Settings", {}, nullptr);
     EXPECT_EQ(button.toolTip(), "Settings");
     choose(AppLanguage::ar);
     EXPECT_EQ(button.toolTip(), "الإعدادات");
@@ -143,12 +164,134 @@ TEST_F(IconButtons, SpaceAndReturnPressIt)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        store, clock, Hugeicon::close, "Close", [&] { ++presses; }, nullptr);
+        store, clock, image(Hugeicon::close), "Close", [&] { ++presses; }, nullptr);
     test::Host host(button);
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(presses, 2);
+}
+
+TEST_F(IconButtons, AButtonMadeWithoutAClockShowsItsHoverLookAtOnce)
+{
+    const PinwellIconButton::Look kit;
+    PinwellIconButton::Look plate = kit;
+    plate.hoverTint = PinwellPalette::grey600().lighter(125);
+    plate.plate = PinwellPalette::white(0.06);
+    plate.ring = PinwellPalette::clear();
+    PinwellIconButton::Look none = plate;
+    none.hoverTint = std::nullopt;
+    none.plate = PinwellPalette::clear();
+    const HoverLookCase cases[] = {
+        {"the kit's own", kit, levelOverBlack(PinwellPalette::grey102()),
+         levelOverBlack(PinwellPalette::grey950())},
+        {"a faint plate", plate, levelOverBlack(PinwellPalette::white(0.06)),
+         levelOverBlack(PinwellPalette::grey600().lighter(125))},
+        {"nothing", none, 0, levelOverBlack(PinwellPalette::grey600())},
+    };
+    for (const HoverLookCase& c : cases) {
+        auto* button = new PinwellIconButton(store, image(Hugeicon::search));
+        button->setLook(c.look);
+        QSignalSpy hovering(button, &PinwellIconButton::hoveringChanged);
+        test::Host host(button);
+        QTest::mouseMove(button, QPoint(16, 16));
+        test::settle();
+        EXPECT_EQ(button->hoverProgress(), 1.0) << c.name;
+        EXPECT_EQ(fill(button), c.fillHovered) << c.name;
+        EXPECT_NEAR(glyphLevel(button), c.glyphHovered, 2) << c.name;
+        EXPECT_EQ(clock.activeTimerCount(), 0) << c.name;
+        ASSERT_EQ(hovering.size(), 1) << c.name;
+        EXPECT_TRUE(hovering.first().first().toBool()) << c.name;
+        QTest::mouseMove(host.window(), QPoint(2, 2));
+        test::settle();
+        EXPECT_EQ(fill(button), 0) << c.name;
+        EXPECT_NEAR(glyphLevel(button), levelOverBlack(PinwellPalette::grey600()), 2) << c.name;
+        EXPECT_EQ(hovering.size(), 2) << c.name;
+    }
+}
+
+TEST_F(IconButtons, AnEasedTintGoesFromItsRestColourToItsHoverColour)
+{
+    auto* button = new PinwellIconButton(store, image(Hugeicon::sort));
+    button->setLook({.tint = PinwellPalette::white(0.68),
+                     .hoverTint = PinwellPalette::white(0.88),
+                     .plate = PinwellPalette::clear(),
+                     .ring = PinwellPalette::clear()});
+    button->easeHover(clock);
+    button->setReduceMotion([] { return false; });
+    test::Host host(button);
+    const int rest = glyphLevel(button);
+    EXPECT_NEAR(rest, levelOverBlack(PinwellPalette::white(0.68)), 2);
+    QTest::mouseMove(button, QPoint(16, 16));
+    test::settle();
+    clock.advance(48ms);
+    EXPECT_GT(glyphLevel(button), rest);
+    EXPECT_LT(glyphLevel(button), levelOverBlack(PinwellPalette::white(0.88)) - 2);
+    clock.advance(80ms);
+    EXPECT_NEAR(glyphLevel(button), levelOverBlack(PinwellPalette::white(0.88)), 2);
+    EXPECT_EQ(fill(button), 0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+TEST_F(IconButtons, AGlyphThatFollowsReadingIsMirroredRightToLeftAndNoOtherIs)
+{
+    for (const bool followsReading : {true, false}) {
+        auto* button = new PinwellIconButton(store, image(Hugeicon::search));
+        PinwellIconButton::Look look = button->look();
+        look.followsReading = followsReading;
+        button->setLook(look);
+        button->setFixedSize(24, 24);
+        test::Host host(button);
+        const QImage leftToRight = test::renderOnBlack(button);
+        const QImage mirrored = leftToRight.mirrored(true, false);
+        ASSERT_GT(largestDifference(leftToRight, mirrored), 100) << "the glyph is not symmetric";
+        button->setLayoutDirection(Qt::RightToLeft);
+        const QImage rightToLeft = test::renderOnBlack(button);
+        // Drawn mirrored, the glyph's smoothed edges may round a level apart.
+        EXPECT_LE(largestDifference(rightToLeft, followsReading ? mirrored : leftToRight), 2)
+            << followsReading;
+    }
+}
+
+TEST_F(IconButtons, AMarkSitsInTheTrailingTopCorner)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* button = new PinwellIconButton(store, std::nullopt);
+        button->setLayoutDirection(direction);
+        test::Host host(button);
+        const QImage unmarked = test::renderOnBlack(button);
+        EXPECT_EQ(greyAt(unmarked, 26, 6), 0);
+        button->setMarked(true);
+        const QImage marked = test::renderOnBlack(button);
+        const int trailing = direction == Qt::RightToLeft ? 6 : 26;
+        const int leading = direction == Qt::RightToLeft ? 26 : 6;
+        EXPECT_GT(greyAt(marked, trailing, 6), 200) << direction;
+        EXPECT_EQ(greyAt(marked, leading, 6), 0) << direction;
+    }
+}
+
+TEST_F(IconButtons, WithAMenuAPressOpensItBelowTheButton)
+{
+    auto* button = new PinwellIconButton(store, image(Hugeicon::sort));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Newest first"));
+    button->setMenu(&menu);
+    test::Host host(button);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    EXPECT_EQ(menu.geometry().top(), button->mapToGlobal(QPoint(0, button->height() + 2)).y());
+    EXPECT_FALSE(button->isDown());
+    menu.close();
+}
+
+TEST_F(IconButtons, AnOwnerNamedButtonKeepsTheNameItWasGiven)
+{
+    PinwellIconButton button(store, image(Hugeicon::search));
+    button.setAccessibleName(QStringLiteral("Grid zoom options"));
+    button.setToolTip(QStringLiteral("Grid zoom"));
+    choose(AppLanguage::ar);
+    EXPECT_EQ(button.accessibleName(), "Grid zoom options");
+    EXPECT_EQ(button.toolTip(), "Grid zoom");
 }
 
 TEST(Divider, IsOnePixelOfFaintWhiteHiddenFromAssistiveTechnology)

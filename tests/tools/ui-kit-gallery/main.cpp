@@ -223,19 +223,19 @@ void addIconButtons(QVBoxLayout* page)
 {
     Section icons(page, "Icon button");
     icons.add("Rest", new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
-                                            Hugeicon::settings, "Settings"));
+                                            image(Hugeicon::settings), "Settings"));
     auto* hovered = new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
-                                          Hugeicon::settings, "Settings");
-    hovered->setReduceMotion(true);
+                                          image(Hugeicon::settings), "Settings");
+    hovered->setReduceMotion([] { return true; });
     hover(hovered);
     icons.add("Hovered", hovered);
     auto* disabled = new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
-                                           Hugeicon::delete_, "Delete");
+                                           image(Hugeicon::delete_), "Delete");
     disabled->setEnabled(false);
     icons.add("Disabled", disabled);
     icons.add("Keyboard focus",
               focusedSample(new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
-                                                  Hugeicon::close, "Close"),
+                                                  image(Hugeicon::close), "Close"),
                             QSize(32, 32)));
     addGlyphs(page);
 }

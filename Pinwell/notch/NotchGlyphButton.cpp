@@ -1,0 +1,24 @@
+#include "Pinwell/notch/NotchGlyphButton.h"
+
+#include "Pinwell/composer/ComposerGlyphs.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+
+namespace pinwell {
+
+PinwellIconButton* notchGlyphButton(const LanguageStore& language, Hugeicon icon, int frame,
+                                    bool pointsAlongReading, QWidget* parent)
+{
+    auto* button = new PinwellIconButton(language, composerAwareImage(icon), parent);
+    button->setLook({.glyphSide = sidePoints(HugeiconSize::navigation),
+                     .tint = PinwellPalette::grey600(),
+                     .hoverTint = std::nullopt,
+                     .plate = PinwellPalette::clear(),
+                     .ring = PinwellPalette::clear(),
+                     .followsReading = pointsAlongReading});
+    button->setFixedSize(frame, frame);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace pinwell
