@@ -14,7 +14,8 @@ PinwellIconButton* dashboardHeaderButton(const LanguageStore& language,
                      .hoverTint = PinwellPalette::grey600().lighter(125),
                      .plate = PinwellPalette::white(0.06),
                      .ring = PinwellPalette::clear(),
-                     .followsReading = false});
+                     .focusRingWidth = 0.75,
+                     .focusRingInset = 0.5});
     button->setFixedSize(side, side);
     button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);

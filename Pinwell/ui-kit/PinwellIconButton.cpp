@@ -173,8 +173,12 @@ void PinwellIconButton::paintEvent(QPaintEvent*)
                        fadeIn(m_look.plate, p));
     controls::strokeRoundedRect(painter, bounds, controls::cornerRadius, 0.75,
                                 fadeIn(m_look.ring, p));
-    if (hasKeyboardFocus())
-        controls::drawFocusRing(painter, bounds, controls::cornerRadius);
+    if (hasKeyboardFocus()) {
+        const qreal inset = m_look.focusRingInset;
+        controls::strokeRoundedRect(painter, bounds.adjusted(inset, inset, -inset, -inset),
+                                    controls::cornerRadius, m_look.focusRingWidth,
+                                    PinwellPalette::grey500());
+    }
     if (m_glyph) {
         painter.save();
         if (m_look.followsReading && layoutDirection() == Qt::RightToLeft) {

@@ -38,6 +38,10 @@ public:
         // for none.
         QColor plate = PinwellPalette::grey102();
         QColor ring = PinwellPalette::whiteAlpha12();
+        // The grey500 ring shown while the button has keyboard focus: its width, and how far
+        // inside the button's edge it lies.
+        qreal focusRingWidth = 1.5;
+        qreal focusRingInset = 0;
         // A glyph that points the way of reading (back, previous, next) is mirrored in a
         // right-to-left layout.
         bool followsReading = false;

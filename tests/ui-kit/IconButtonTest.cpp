@@ -253,6 +253,40 @@ TEST_F(IconButtons, AGlyphThatFollowsReadingIsMirroredRightToLeftAndNoOtherIs)
     }
 }
 
+TEST_F(IconButtons, KeyboardFocusShowsTheRingOfTheLook)
+{
+    PinwellIconButton::Look thin;
+    thin.focusRingWidth = 0.75;
+    thin.focusRingInset = 0.5;
+    struct Ring {
+        const char* name;
+        PinwellIconButton::Look look;
+        // Whether the ring covers the button's top row of pixels wholly.
+        bool wholeAtTheEdge;
+    };
+    const int grey500 = levelOverBlack(PinwellPalette::grey500());
+    for (const Ring& ring : {Ring{"the kit's", {}, true}, Ring{"a thin one", thin, false}}) {
+        auto* button = new PinwellIconButton(store, std::nullopt);
+        button->setLook(ring.look);
+        test::Host host(button);
+        host.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
+        button->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(greyAt(test::renderOnBlack(button), 16, 1), 0) << ring.name;
+        button->clearFocus();
+        button->setFocus(Qt::TabFocusReason);
+        const QImage focused = test::renderOnBlack(button);
+        if (ring.wholeAtTheEdge) {
+            EXPECT_NEAR(greyAt(focused, 16, 0), grey500, 2) << ring.name;
+        } else {
+            EXPECT_GT(greyAt(focused, 16, 0), 0) << ring.name;
+            EXPECT_LT(greyAt(focused, 16, 0), grey500 / 2) << ring.name;
+        }
+        EXPECT_GT(greyAt(focused, 16, 1), 0) << ring.name;
+        EXPECT_EQ(greyAt(focused, 16, 3), 0) << ring.name;
+    }
+}
+
 TEST_F(IconButtons, AMarkSitsInTheTrailingTopCorner)
 {
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
