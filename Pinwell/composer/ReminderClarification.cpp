@@ -28,8 +28,11 @@ constexpr int popupGap = 6;
 class ClarificationPopup : public QFrame {
 public:
     // A window of its own, not a child of the trigger: the trigger's style sheet must not reach
-    // the popup's content and turn its text black on black.
-    ClarificationPopup(Qt::LayoutDirection direction, std::function<void()> onHide)
+    // the popup's content and turn its text black on black. Without a parent it would also take
+    // the desktop's font, so it reads in the program's window text like the composer it opens
+    // from.
+    ClarificationPopup(Qt::LayoutDirection direction, const LanguageStore& store,
+                       std::function<void()> onHide)
         : QFrame(nullptr, Qt::Popup), m_onHide(std::move(onHide))
     {
         setAutoFillBackground(true);
@@ -44,6 +47,8 @@ public:
             palette.setColor(group, QPalette::Button, PinwellPalette::controlFill());
         }
         setPalette(palette);
+        pinwellWindowText(this, PinwellTextStyle::body, PinwellPalette::grey950(), std::nullopt,
+                          store);
     }
 
 protected:
@@ -119,7 +124,7 @@ void ReminderClarification::openPopup()
     // A newer reading of the note, taken as the press came, may have replaced this line.
     if (m_popup || m_withdrawn)
         return;
-    auto* popup = new ClarificationPopup(layoutDirection(), [this] { closePopup(); });
+    auto* popup = new ClarificationPopup(layoutDirection(), m_store, [this] { closePopup(); });
     m_popup = popup;
     fillPopup();
     placePopup();

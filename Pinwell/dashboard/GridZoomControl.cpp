@@ -102,7 +102,10 @@ void GridZoomControl::applyDetail()
     const double zoom = m_state.gridZoom();
     m_percentage->roll(percentageText(), zoom > m_shownZoom, !reduced);
     m_shownZoom = zoom;
-    layout()->setContentsMargins(0, 0, shown ? 8 : 0, 0);
+    // A box layout mirrors its items but not its margins: the padding goes on the trailing side.
+    const int trailing = shown ? 8 : 0;
+    layout()->setContentsMargins(isRightToLeft() ? trailing : 0, 0, isRightToLeft() ? 0 : trailing,
+                                 0);
     adjustSize();
     update();
 }
@@ -136,6 +139,13 @@ void GridZoomControl::leaveEvent(QEvent* event)
     m_hovering = false;
     applyDetail();
     QWidget::leaveEvent(event);
+}
+
+void GridZoomControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        applyDetail();
+    QWidget::changeEvent(event);
 }
 
 void GridZoomControl::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
@@ -187,8 +188,11 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    QLabel* title = elidingLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
-                                 PinwellPalette::grey950(), header, m_services.language);
+    // Beside the tile and the two buttons the dashboard's panel leaves the title little more
+    // than a hundred points: a title wider than that goes on in a second line rather than be cut.
+    auto* title = new LineLimitedLabel(tr_(cueKindTitle(cue.payload)), 2, Qt::ElideRight, header);
+    pinwellWindowText(title, PinwellTextStyle::strong, PinwellPalette::grey950(), std::nullopt,
+                      m_services.language);
     title->setObjectName(QStringLiteral("inspectorTitle"));
     titles->addWidget(title);
     const CueStatus status = cueStatusText(cue, m_services.clock.now());

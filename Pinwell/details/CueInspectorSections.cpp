@@ -400,8 +400,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         app->setLayout(appRow);
         appRow->addWidget(new ContextApplicationIcon(
             m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
-        appRow->addWidget(value(*name));
-        appRow->addStretch(1);
+        appRow->addWidget(value(*name), 1);
         addRow(QStringLiteral("Captured from"), {app});
     }
     if (const QString place = cue.context.placeTitle().trimmed(); !place.isEmpty())

@@ -5,6 +5,9 @@
 
 #include <QEvent>
 #include <QTextLayout>
+#include <QtMath>
+#include <functional>
+#include <limits>
 
 namespace pinwell {
 
@@ -15,31 +18,52 @@ struct WrappedLine {
     qsizetype start; // where the line starts in the whole text
 };
 
+// Lays `paragraph` out in lines `width` wide, broken between words or, for a word too long for a
+// line, anywhere; `each` sees every line.
+void forEachLine(const QString& paragraph, const QFont& font, qreal width,
+                 const std::function<void(const QTextLine&)>& each)
+{
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        each(line);
+    }
+    layout.endLayout();
+}
+
 QList<WrappedLine> wrappedLinesAt(const QString& text, const QFont& font, int width)
 {
     QList<WrappedLine> lines;
     qsizetype start = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
         bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        forEachLine(paragraph, font, width, [&](const QTextLine& line) {
             lines.append(
                 {LocaleTextForm::lineOfRun(
                      paragraph, paragraph.mid(line.textStart(), line.textLength()).trimmed()),
                  start + line.textStart()});
             any = true;
-        }
-        layout.endLayout();
+        });
         if (!any)
             lines.append({QString(), start});
         start += paragraph.size() + 1;
     }
     return lines;
+}
+
+// The width of the text's widest paragraph as its lines are laid out: font metrics round each
+// advance, and a label given their narrower sum would break its last word.
+int naturalWidth(const QString& text, const QFont& font)
+{
+    qreal widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        forEachLine(paragraph, font, std::numeric_limits<short>::max(),
+                    [&](const QTextLine& line) { widest = qMax(widest, line.naturalTextWidth()); });
+    return qCeil(widest);
 }
 
 QStringList wrappedLines(const QString& text, const QFont& font, int width)
@@ -115,7 +139,7 @@ int LineLimitedLabel::heightForWidth(int width) const
 
 QSize LineLimitedLabel::sizeHint() const
 {
-    const int widest = fontMetrics().horizontalAdvance(m_text) + 1;
+    const int widest = naturalWidth(m_text, font()) + 1;
     const QMargins margins = contentsMargins();
     return {widest + margins.left() + margins.right(),
             heightForWidth(widest + margins.left() + margins.right())};

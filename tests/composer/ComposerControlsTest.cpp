@@ -7,6 +7,7 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -239,6 +240,36 @@ TEST(ReminderClarificationTest, TheChoicesAreTimesAsTheLanguageWritesThem)
             << rawValue(row.language).toStdString();
         EXPECT_EQ(pm->title(), QString::fromUtf16(row.evening))
             << rawValue(row.language).toStdString();
+    }
+}
+
+// The popup is a window of its own, yet its day reads in the program's window text, as the
+// composer it opens from does, in the chosen language's face.
+TEST(ReminderClarificationTest, ThePopupReadsInTheProgramsWindowText)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone zone = QTimeZone::utc();
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::id, AppLanguage::ja}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        store.setSelection(language);
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 12, 18), QTime(0, 0), zone), 7, 30, QString(), zone,
+            QDateTime(QDate(2026, 12, 17), QTime(9, 0), zone), {});
+        clarification.click();
+        ASSERT_TRUE(clarification.popup());
+        const QString day = localizedText(QDateTime(QDate(2026, 12, 18), QTime(0, 0), zone),
+                                          DateStyle::abbreviated, TimeStyle::omitted, store);
+        const QLabel* shownDay = nullptr;
+        for (const QLabel* label : clarification.popup()->findChildren<QLabel*>())
+            if (label->text() == day)
+                shownDay = label;
+        ASSERT_TRUE(shownDay) << day.toStdString();
+        const QFont expected = windowTextFont(PinwellTextStyle::body, std::nullopt, store);
+        EXPECT_EQ(shownDay->font().families(), expected.families());
+        EXPECT_EQ(shownDay->font().pixelSize(), expected.pixelSize());
+        EXPECT_EQ(shownDay->palette().color(QPalette::WindowText), PinwellPalette::grey950());
+        clarification.popup()->close();
     }
 }
 

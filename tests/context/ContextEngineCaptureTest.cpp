@@ -102,8 +102,9 @@ TEST_F(ContextEngineCaptureTest, aMomentWithNothingInFrontIsNoChangeOfPlace)
         advance(ContextEngine::frontSettleLimit);
         const std::optional<PinwellContext> place = await(std::move(reading));
         EXPECT_EQ(place.has_value(), c.kept);
-        if (place)
+        if (place) {
             EXPECT_EQ(place->urlString, "https://example.com/article");
+        }
     }
 }
 

@@ -913,6 +913,30 @@ TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
     EXPECT_EQ(zoom->percentageText(), QStringLiteral("74%"));
 }
 
+// The shown percentage keeps its padding on the trailing side, away from the control's edge,
+// in both directions.
+TEST_F(DashboardViewFixture, theZoomPercentageKeepsItsPaddingOnTheTrailingSide)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    auto* zoom = view->findChild<GridZoomControl*>();
+    ASSERT_TRUE(zoom);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        view->setLayoutDirection(direction);
+        view->state().setGridZoom(direction == Qt::LeftToRight ? 0.5 : 0.6);
+        ASSERT_TRUE(zoom->showsDetail());
+        auto* percentage = zoom->findChild<RollingTextLabel*>();
+        ASSERT_TRUE(percentage);
+        zoom->adjustSize();
+        QApplication::sendPostedEvents();
+        const QRect shown = percentage->geometry();
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(zoom->width() - 1 - shown.right(), 8);
+        else
+            EXPECT_EQ(shown.left(), 8);
+    }
+}
+
 TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDifferInLength)
 {
     // Two cues alike but for their age: a short and a long date.

@@ -289,6 +289,54 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
     }
 }
 
+// A reader of a language with long words opens a note and a checklist captured from the
+// calculator: in the panel beside the list the kind's title reads whole beside its two buttons,
+// and the application's name stands whole after its icon.
+TEST(DetailsJourney, theHeaderAndTheDetailsReadWholeInLongLanguages)
+{
+    for (const auto& [code, language] : {std::pair{QStringLiteral("en"), AppLanguage::en},
+                                         std::pair{QStringLiteral("id"), AppLanguage::id},
+                                         std::pair{QStringLiteral("de"), AppLanguage::de}}) {
+        SCOPED_TRACE(code.toStdString());
+        const QList<Continuation> cues{
+            cueAtApplication("org.gnome.Calculator", "Calculator",
+                             ContinuationPayload::note("Call the bank"), 6),
+            cueAtApplication("org.gnome.Calculator", "Calculator",
+                             ContinuationPayload::checklist({step("Passport"), step("Charger")}),
+                             5),
+        };
+        Session s;
+        ASSERT_TRUE(s.start(cues, code));
+        for (const Continuation& cue : cues) {
+            ASSERT_TRUE(s.show(cue.id)) << s.pinwell->logTail();
+            const QString title = textIn(language, cueKindTitle(cue.payload));
+            ASSERT_TRUE(waitShowing(*s.window, "label", title)) << title.toStdString();
+            ASSERT_TRUE(waitShowing(*s.window, "label", "Calculator"));
+            // Each inspector's header: title, then the menu, then the close button, apart.
+            const QList<AtspiNode> titles = s.window->findAll("label", title);
+            const QList<AtspiNode> menus =
+                s.window->findAll("push button", textIn(language, "Cue actions"));
+            const QList<AtspiNode> closes =
+                s.window->findAll("push button", textIn(language, "Close inspector"));
+            ASSERT_FALSE(titles.isEmpty());
+            ASSERT_EQ(menus.size(), closes.size());
+            const auto window = s.window->screenExtents();
+            ASSERT_TRUE(window);
+            for (const AtspiNode& close : closes) {
+                const auto at = close.screenExtents();
+                ASSERT_TRUE(at);
+                EXPECT_TRUE(window->contains(*at)) << "the close button is pushed out";
+            }
+            keepScreenshot(s.desktop, QStringLiteral("inspector-%1-%2.png")
+                                          .arg(cue.payload.as<ContinuationPayload::Note>()
+                                                   ? QStringLiteral("note")
+                                                   : QStringLiteral("checklist"),
+                                               code));
+        }
+        s.end();
+    }
+}
+
 // A screen reader meets each step of the inspector's checklist as a check box, checked while the
 // step is done, and ticks one through its toggle action: the step is saved done and reads checked.
 TEST(DetailsJourney, eachStepIsReadAsACheckBoxWithItsCheckedState)

@@ -11,11 +11,77 @@
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
 using namespace pinwell;
+
+namespace {
+
+struct TextRun {
+    QRectF rect;
+    QString text;
+    bool struck = false;
+};
+
+// Records where each run of text is drawn, in device coordinates, and ignores the clip: a card
+// clips what runs past it, so only the drawing itself shows whether a line was cut to fit.
+class TextRunRecorder final : public QPaintDevice {
+public:
+    std::vector<TextRun> runs;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(std::vector<TextRun>& runs) : m_runs(runs) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QRectF run(at.x(), at.y() - item.ascent(), item.width(),
+                             item.ascent() + item.descent());
+            m_runs.push_back(
+                {painter()->transform().mapRect(run), item.text(), item.font().strikeOut()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        std::vector<TextRun>& m_runs;
+    };
+    mutable Engine m_engine{runs};
+};
+
+} // namespace
 
 TEST(CuePreview, linesAndStepsFitTheCard)
 {
@@ -367,7 +433,7 @@ TEST(CuePreview, eachParagraphKeepsItsOwnDirectionInsideTheMirroredCard)
 }
 
 // A step that mixes a Latin title with Arabic words fits its row when it is cut: in an Arabic
-// window nothing of it is drawn past the card's left edge, and the ellipsis follows the last word
+// window nothing of it runs past the card's left edge, and the ellipsis follows the last word
 // kept, in that word's direction, rather than the end of the line.
 TEST(CuePreview, aMixedDirectionStepIsCutAtItsEndAndFitsTheCard)
 {
@@ -380,17 +446,23 @@ TEST(CuePreview, aMixedDirectionStepIsCutAtItsEndAndFitsTheCard)
          ChecklistItem{QUuid::createUuid(), "Step three", false, true}});
     for (const int width : {120, 150, 190}) {
         SCOPED_TRACE(width);
-        QImage card(width + 40, 60, QImage::Format_ARGB32_Premultiplied);
-        card.fill(Qt::black);
+        TextRunRecorder card;
         QPainter painter(&card);
         painter.setLayoutDirection(Qt::RightToLeft);
-        paintCuePreview(painter, QRectF(20, 0, width, 60), cue, std::nullopt, {}, {}, language);
+        const QRectF box(20, 0, width, 60);
+        paintCuePreview(painter, box, cue, std::nullopt, {}, {}, language);
         painter.end();
-        int outside = 0;
-        for (int y = 0; y < card.height(); ++y)
-            for (int x = 0; x < 20; ++x)
-                outside += qGray(card.pixel(x, y)) > 60;
-        EXPECT_EQ(outside, 0) << "drawn past the card's left edge";
+        ASSERT_FALSE(card.runs.empty());
+        QString drawn;
+        for (const TextRun& run : card.runs) {
+            EXPECT_GE(run.rect.left(), box.left() - 0.5) << "runs past the card's left edge";
+            EXPECT_LE(run.rect.right(), box.right() + 0.5);
+            EXPECT_TRUE(run.struck) << "a done or skipped step is struck through";
+            drawn += run.text;
+        }
+        // The skipped step says so in the window's language.
+        EXPECT_TRUE(drawn.contains(QStringLiteral("Step three \u2014 \u063A")))
+            << drawn.toStdString();
     }
 
     const QFont font = windowTextFont(PinwellTextStyle::metadata, std::nullopt, language);

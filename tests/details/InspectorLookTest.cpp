@@ -4,6 +4,7 @@
 #include "InspectorFixture.h"
 
 #include "Pinwell/details/ContinuationDetailsView.h"
+#include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -158,6 +159,103 @@ TEST_F(LinkDetails, theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
     EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
     EXPECT_TRUE(copy->hasLeadingIcon()) << "the confirmed glyph before \"Copied\"";
     EXPECT_EQ(copy->accessibleName(), QStringLiteral("Link copied"));
+}
+
+// Where a widget stands in the inspector.
+QRect areaIn(const QWidget* root, const QWidget* widget)
+{
+    return QRect(widget->mapTo(root, QPoint()), widget->size());
+}
+
+// In the dashboard's 260-point panel every kind's title is read whole, in languages whose titles
+// are long: a title wider than its column goes on in a second line, and the menu and the close
+// button keep their size and place.
+TEST_F(InspectorTest, theKindsTitleIsReadWholeInThePanelsWidth)
+{
+    const QList<Continuation> cues{
+        cueOf(ContinuationPayload::note("n")),
+        cueOf(ContinuationPayload::checklist({ChecklistItem{.text = "Passport"}})),
+        cueOf(ContinuationPayload::link("https://example.org/pricing")),
+        cueOf(ContinuationPayload::file("summary.pdf", "/home/person/summary.pdf", {})),
+    };
+    t.load(cues);
+    for (const AppLanguage chosen :
+         {AppLanguage::en, AppLanguage::id, AppLanguage::de, AppLanguage::fr, AppLanguage::es}) {
+        for (const Continuation& cue : cues) {
+            show(cue.id);
+            language.setSelection(chosen);
+            inspector->setFixedWidth(260);
+            settle();
+            const QString whole = language.lookup(cueKindTitle(cue.payload));
+            SCOPED_TRACE((rawValue(chosen) + ": " + whole).toStdString());
+            auto* title = inspector->findChild<QLabel*>(QStringLiteral("inspectorTitle"));
+            auto* menu = inspector->findChild<QWidget*>(QStringLiteral("cueActions"));
+            auto* close = inspector->findChild<QWidget*>(QStringLiteral("closeInspector"));
+            ASSERT_TRUE(title && menu && close);
+            const QString shown = title->text();
+            EXPECT_FALSE(shown.contains(ellipsis)) << shown.toStdString();
+            EXPECT_EQ(QString(shown).remove('\n').remove(' '), QString(whole).remove(' '))
+                << shown.toStdString();
+            EXPECT_LE(shown.count('\n'), 1) << shown.toStdString();
+            EXPECT_GE(title->height(),
+                      (shown.count('\n') + 1) * title->fontMetrics().lineSpacing());
+            // Each line is drawn whole in the label's width, not cut short with an ellipsis.
+            for (const QString& line : shown.split('\n'))
+                EXPECT_EQ(title->fontMetrics().elidedText(line, Qt::ElideRight,
+                                                          title->contentsRect().width()),
+                          line);
+            const QRect titleArea = areaIn(inspector.get(), title);
+            const QRect menuArea = areaIn(inspector.get(), menu);
+            const QRect closeArea = areaIn(inspector.get(), close);
+            EXPECT_EQ(menu->size(), QSize(24, 24));
+            EXPECT_EQ(close->size(), QSize(32, 32));
+            EXPECT_LT(titleArea.right(), menuArea.left());
+            EXPECT_LT(menuArea.right(), closeArea.left());
+            EXPECT_EQ(closeArea.right(), inspector->width() - 16 - 1);
+        }
+    }
+    // A title that fits keeps to one line.
+    show(cues.first().id);
+    inspector->setFixedWidth(260);
+    settle();
+    EXPECT_EQ(inspector->findChild<QLabel*>(QStringLiteral("inspectorTitle"))->text(),
+              QStringLiteral("Note cue"));
+}
+
+// The application's name stands after its icon in all the width its row leaves, like the other
+// values: a name that fits that width is never broken inside a word.
+TEST_F(InspectorTest, theCapturedFromNameTakesTheRowsWidthAndKeepsItsWordsWhole)
+{
+    Continuation cue = cueOf(ContinuationPayload::note("Call the bank"));
+    cue.context = controller::window("org.gnome.Calculator", "Calculator");
+    t.load({cue});
+    struct Case {
+        AppLanguage language;
+        bool compact;
+        int width;
+    };
+    for (const Case& c : {Case{AppLanguage::id, true, 260}, Case{AppLanguage::en, true, 260},
+                          Case{AppLanguage::id, false, 360}, Case{AppLanguage::de, false, 360}}) {
+        SCOPED_TRACE(rawValue(c.language).toStdString() + (c.compact ? " compact" : " beside"));
+        show(cue.id, {true, true, false, c.compact});
+        language.setSelection(c.language);
+        inspector->setFixedWidth(c.width);
+        settle();
+        QWidget* entry = nullptr;
+        for (QWidget* candidate : all<QWidget>())
+            if (candidate->accessibleName() == language.lookup("Captured from"))
+                entry = candidate;
+        ASSERT_TRUE(entry);
+        LineLimitedLabel* name = nullptr;
+        for (LineLimitedLabel* value : entry->findChildren<LineLimitedLabel*>())
+            if (value->fullText() == QStringLiteral("Calculator"))
+                name = value;
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), QStringLiteral("Calculator"));
+        const QWidget* value = name->parentWidget();
+        EXPECT_EQ(areaIn(value, name).right(), value->contentsRect().right())
+            << "the name leaves part of its row's width unused";
+    }
 }
 
 } // namespace

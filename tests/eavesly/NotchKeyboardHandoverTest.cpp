@@ -38,7 +38,7 @@ protected:
     static void activate(QWidget& window)
     {
         window.activateWindow();
-        QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000));
     }
 
     QWidget panel;
