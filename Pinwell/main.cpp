@@ -7,6 +7,7 @@
 #include "Pinwell/languages/ToolkitTranslation.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Pinwell/ui-kit/KeyboardFocus.h"
 #include "Platform/AppFolders.h"
 #include "Platform/Clock.h"
 #include "Platform/DataFolderLock.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv)
     folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc());
 
     pinwell::registerBundledFonts();
+    // Controls ring their focus only where the person moved it with Tab.
+    const pinwell::TabFocusFilter tabFocus(app);
     const pinwell::ToolkitTranslation toolkitWords(language);
     pinwell::platform::quitApplicationOnTerminationSignals();
     environment = std::make_unique<pinwell::LinuxEnvironment>(*defaults, language);
