@@ -120,7 +120,12 @@ void PinwellIconButton::setMenu(QMenu* menu)
         connect(this, &QAbstractButton::pressed, this, [this] {
             if (!m_menu)
                 return;
-            m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+            // The menu hangs from the button's leading edge, as a push button's does; the menu
+            // keeps itself on the screen.
+            QPoint at(0, height() + 2);
+            if (layoutDirection() == Qt::RightToLeft)
+                at.setX(width() - m_menu->sizeHint().width());
+            m_menu->popup(mapToGlobal(at));
             setDown(false);
         });
     m_menu = menu;
