@@ -320,9 +320,13 @@ TEST_F(IconButtons, WithAMenuAPressOpensItBelowTheButtonFromItsLeadingEdge)
         SCOPED_TRACE(std::to_string(c.direction) + (c.atTheScreensEdge ? " at the edge" : ""));
         auto* button = new PinwellIconButton(store, image(Hugeicon::sort));
         button->setLayoutDirection(c.direction);
+        // Filled as it opens, as the dashboard's menus are.
         QMenu menu;
         menu.setLayoutDirection(c.direction);
-        menu.addAction(QStringLiteral("Newest first, then the oldest"));
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] {
+            menu.clear();
+            menu.addAction(QStringLiteral("Newest first, then the oldest"));
+        });
         button->setMenu(&menu);
         test::Host host(button);
         const QRect screen = host.window()->screen()->availableGeometry();
