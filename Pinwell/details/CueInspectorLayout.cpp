@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 
 namespace pinwell {
 
@@ -212,17 +211,17 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
         row->addWidget(cueStatusLabel(status, m_services.language, header));
 
     rebuildActionsMenu(cue);
-    auto* more = new QToolButton(header);
+    // A plain glyph: no plate comes in under the pointer. Its tooltip says "Copied" for a
+    // moment after a copy while its name stays, so both are set here rather than as one label.
+    auto* more = new PinwellIconButton(m_services.language, image(Hugeicon::more), header);
     more->setObjectName(QStringLiteral("cueActions"));
-    more->setAutoRaise(true);
+    more->setLook({.glyphSide = 16,
+                   .tint = PinwellPalette::grey600(),
+                   .hoverTint = std::nullopt,
+                   .plate = PinwellPalette::clear(),
+                   .ring = PinwellPalette::clear()});
     more->setFixedSize(24, 24);
-    more->setIcon(image(Hugeicon::more) ? image(Hugeicon::more)->icon(PinwellPalette::grey600())
-                                        : QIcon());
-    more->setIconSize(QSize(16, 16));
-    // The menu opens without a nested event loop, so a change published meanwhile can rebuild
-    // the header safely.
-    connect(more, &QToolButton::clicked, this,
-            [this, more] { m_actionsMenu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    more->setMenu(m_actionsMenu);
     more->setEnabled(!m_noteSavePending && !isBusy());
     more->setToolTip(
         tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));

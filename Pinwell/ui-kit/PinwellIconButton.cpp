@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 
 namespace pinwell {
 
@@ -120,7 +121,14 @@ void PinwellIconButton::setMenu(QMenu* menu)
         connect(this, &QAbstractButton::pressed, this, [this] {
             if (!m_menu)
                 return;
+            // The menu hangs from the button's leading edge, as a push button's does. Its owner
+            // may fill it as it opens, so right to left it is lined up once it has its width.
             m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+            if (layoutDirection() == Qt::RightToLeft && m_menu->isVisible()) {
+                const int right = mapToGlobal(QPoint(width(), 0)).x();
+                const int left = m_menu->screen()->availableGeometry().left();
+                m_menu->move(std::max(left, right - m_menu->width()), m_menu->y());
+            }
             setDown(false);
         });
     m_menu = menu;

@@ -1045,6 +1045,25 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
                          ? 1
                          : 0;
     EXPECT_EQ(chromiums, 1) << "Chromium is offered under more than one name";
+
+    // The chosen row is read as checked, and only that one: "All places" while none is chosen,
+    // then the place chosen from the menu.
+    const auto checkedRows = [&] {
+        QStringList checked;
+        for (const AtspiNode& item : application->findAll("menu item"))
+            if (item.has(AtspiState::showing) && item.has(AtspiState::checked))
+                checked << item.name();
+        return checked;
+    };
+    EXPECT_EQ(checkedRows(), QStringList{QStringLiteral("All places")}) << log();
+    const auto chromium = application->find("menu item", "Chromium Web Browser");
+    ASSERT_TRUE(chromium && chromium->press()) << log();
+    ASSERT_TRUE(waitUntil([&] { return filter->description().contains("Chromium"); })) << log();
+    ASSERT_TRUE(filter->press()) << log();
+    EXPECT_TRUE(waitUntil([&] {
+        return checkedRows() == QStringList{QStringLiteral("Chromium Web Browser")};
+    })) << checkedRows().join(", ").toStdString()
+        << log();
     desktop.input().pressChord("Escape");
 }
 

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QToolButton>
 
 using namespace pinwell;
 using namespace pinwell::test;
@@ -337,7 +336,7 @@ TEST_F(InspectorTest, copyCuePutsThePlainTextOnTheClipboardAndSaysCopiedBriefly)
     EXPECT_EQ(clipboard.held, "read\n\nhttps://example.com/");
     EXPECT_TRUE(inspector->copiedWholeCue());
     settle();
-    EXPECT_EQ(inspector->findChild<QToolButton*>("cueActions")->toolTip(), "Copied");
+    EXPECT_EQ(inspector->findChild<QWidget*>("cueActions")->toolTip(), "Copied");
     t.clock.advance(1000ms);
     inspector->copyWholeCue();
     t.clock.advance(1000ms);

@@ -11,6 +11,8 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QFontMetrics>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -259,3 +261,37 @@ TEST_F(InspectorTest, theCapturedFromNameTakesTheRowsWidthAndKeepsItsWordsWhole)
 }
 
 } // namespace
+
+// The cue actions button is a plain grey glyph: under the pointer no plate comes in behind it
+// and the glyph keeps its grey, so the dots stay as easy to see as at rest. A press opens the
+// cue's menu below it; its tooltip and name stay those of the cue actions.
+TEST_F(InspectorTest, theCueActionsButtonKeepsItsPlainGlyphUnderThePointerAndOpensTheMenu)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Call the bank"));
+    t.load({cue});
+    show(cue.id);
+    auto* more = inspector->findChild<QWidget*>(QStringLiteral("cueActions"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->size(), QSize(24, 24));
+    const QRect area(more->mapTo(inspector.get(), QPoint()), more->size());
+    const QImage rest = inspector->grab(area).toImage();
+    QTest::mouseMove(more, QPoint(12, 12));
+    settle();
+    ASSERT_TRUE(more->underMouse());
+    const QImage hovered = inspector->grab(area).toImage();
+    int largest = 0;
+    for (int y = 0; y < rest.height(); ++y)
+        for (int x = 0; x < rest.width(); ++x)
+            largest =
+                std::max(largest, std::abs(qGray(hovered.pixel(x, y)) - qGray(rest.pixel(x, y))));
+    EXPECT_LE(largest, 1) << "the button looks other under the pointer than at rest";
+    EXPECT_EQ(more->toolTip(), QStringLiteral("Cue actions"));
+    EXPECT_EQ(more->accessibleName(), QStringLiteral("Cue actions"));
+
+    QTest::mousePress(more, Qt::LeftButton, {}, QPoint(12, 12));
+    QMenu* menu = inspector->actionsMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->geometry().top(), more->mapToGlobal(QPoint(0, more->height() + 2)).y());
+    EXPECT_EQ(menuTitles(), (QStringList{"Edit note", "Copy cue", "—", "Delete cue"}));
+    menu->close();
+}

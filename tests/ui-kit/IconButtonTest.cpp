@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,18 +305,48 @@ TEST_F(IconButtons, AMarkSitsInTheTrailingTopCorner)
     }
 }
 
-TEST_F(IconButtons, WithAMenuAPressOpensItBelowTheButton)
+// The menu hangs below the button from its leading edge: its left edge under the button's left
+// edge left to right, its right edge under the button's right edge right to left; near the
+// screen's edge it stays on the screen.
+TEST_F(IconButtons, WithAMenuAPressOpensItBelowTheButtonFromItsLeadingEdge)
 {
-    auto* button = new PinwellIconButton(store, image(Hugeicon::sort));
-    QMenu menu;
-    menu.addAction(QStringLiteral("Newest first"));
-    button->setMenu(&menu);
-    test::Host host(button);
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
-    EXPECT_EQ(menu.geometry().top(), button->mapToGlobal(QPoint(0, button->height() + 2)).y());
-    EXPECT_FALSE(button->isDown());
-    menu.close();
+    struct Case {
+        Qt::LayoutDirection direction;
+        // Where the button's window stands: in the screen's middle, or at its left edge.
+        bool atTheScreensEdge;
+    };
+    for (const Case c : {Case{Qt::LeftToRight, false}, Case{Qt::RightToLeft, false},
+                         Case{Qt::RightToLeft, true}}) {
+        SCOPED_TRACE(std::to_string(c.direction) + (c.atTheScreensEdge ? " at the edge" : ""));
+        auto* button = new PinwellIconButton(store, image(Hugeicon::sort));
+        button->setLayoutDirection(c.direction);
+        // Filled as it opens, as the dashboard's menus are.
+        QMenu menu;
+        menu.setLayoutDirection(c.direction);
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] {
+            menu.clear();
+            menu.addAction(QStringLiteral("Newest first, then the oldest"));
+        });
+        button->setMenu(&menu);
+        test::Host host(button);
+        const QRect screen = host.window()->screen()->availableGeometry();
+        host.window()->move(c.atTheScreensEdge ? screen.topLeft() : screen.center());
+        test::settle();
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(16, 16));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        const QRect shown = menu.geometry();
+        const QRect area(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_EQ(shown.top(), area.bottom() + 1 + 2);
+        ASSERT_GT(shown.width(), area.width());
+        if (c.atTheScreensEdge)
+            EXPECT_GE(shown.left(), screen.left());
+        else if (c.direction == Qt::RightToLeft)
+            EXPECT_EQ(shown.right(), area.right());
+        else
+            EXPECT_EQ(shown.left(), area.left());
+        EXPECT_FALSE(button->isDown());
+        menu.close();
+    }
 }
 
 TEST_F(IconButtons, AnOwnerNamedButtonKeepsTheNameItWasGiven)
