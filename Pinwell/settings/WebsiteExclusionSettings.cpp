@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
+#include <optional>
+
 namespace pinwell {
 
 namespace {
@@ -106,12 +108,18 @@ void WebsiteExclusionSettings::add()
 
 void WebsiteExclusionSettings::showHosts()
 {
-    // Rows go later: the press of a row's own remove button is what brought us here.
+    QList<QWidget*> gone;
+    std::optional<qsizetype> focusedRow;
+    bool focusFromKeyboard = false;
     while (QLayoutItem* item = m_hostRows->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
+        if (auto* remove = item->widget()->findChild<PinwellIconButton*>(); remove->hasFocus()) {
+            focusedRow = gone.size();
+            focusFromKeyboard = remove->hasKeyboardFocus();
+        }
+        gone.append(item->widget());
         delete item;
     }
+    QList<PinwellIconButton*> removes;
     for (const QString& host : m_preferences.ignoredWebsites()) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
@@ -124,8 +132,25 @@ void WebsiteExclusionSettings::showHosts()
         remove->setLabelArgument(host);
         layout->addWidget(remove);
         m_hostRows->addWidget(row);
+        row->show();
+        removes.append(remove);
     }
-    m_hosts->setVisible(!m_preferences.ignoredWebsites().isEmpty());
+    m_hosts->setVisible(!removes.isEmpty());
+    // A focused remove button whose row goes would hand focus on as a Tab press does, and the
+    // page would scroll to wherever that lands: the row now in its place takes it first.
+    if (focusedRow) {
+        const Qt::FocusReason reason =
+            focusFromKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
+        if (removes.isEmpty())
+            m_field->setFocus(reason);
+        else
+            removes[std::min(*focusedRow, removes.size() - 1)]->setFocus(reason);
+    }
+    // Rows go later: the press of a row's own remove button is what brought us here.
+    for (QWidget* row : gone) {
+        row->hide();
+        row->deleteLater();
+    }
 }
 
 void WebsiteExclusionSettings::showTyping()

@@ -16,6 +16,7 @@
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/FixedReduceMotion.h"
@@ -24,6 +25,7 @@
 
 #include <QAccessible>
 #include <QDrag>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -148,6 +150,29 @@ TEST_F(FileShelfTest, TheGridScrollsOnlyPastTheRowsItShows)
         view->grid()->scrollToItem(items.last().id);
         const QRect last = view->grid()->tileRect(items.last().id);
         EXPECT_LE(last.bottom(), view->grid()->height()) << c.items;
+    }
+}
+
+// The header's back, actions and close buttons are plain: under the pointer they look as at rest.
+TEST_F(FileShelfTest, TheHeadersButtonsLookTheSameUnderThePointer)
+{
+    shelve(1);
+    auto view = makeView();
+    for (const char* name : {"shelfBack", "shelfActions", "shelfClose"}) {
+        SCOPED_TRACE(name);
+        auto* button = view->findChild<PinwellIconButton*>(QString::fromUtf8(name));
+        ASSERT_NE(button, nullptr);
+        button->setReduceMotion([] { return false; });
+        const QImage rest = button->grab().toImage();
+        QTest::mouseMove(button, button->rect().center());
+        QEnterEvent enter(button->rect().center(), button->rect().center(),
+                          button->mapToGlobal(button->rect().center()));
+        QCoreApplication::sendEvent(button, &enter);
+        t.clock.advance(std::chrono::milliseconds(500));
+        t.settle();
+        EXPECT_EQ(button->grab().toImage(), rest);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace pinwell::test {
@@ -289,6 +291,64 @@ TEST_F(PrivacyPage, aRemoveButtonNamesItsHostInTheChosenLanguage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(controller.preferences->ignoredWebsites().isEmpty());
     EXPECT_TRUE(websites->findChildren<PinwellIconButton*>().isEmpty());
+}
+
+// Removing a site leaves the page where it was: the focus its remove button had goes to the row
+// now in its place (the field once none is left), with a ring only where the keyboard pressed it,
+// and the page does not scroll after focus.
+TEST_F(PrivacyPage, removingASiteKeepsThePageStillAndFocusInTheList)
+{
+    for (const char* host : {"a.example.com", "b.example.com", "c.example.com"})
+        controller.preferences->addIgnoredWebsite(QString::fromUtf8(host));
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* websites = group<WebsiteExclusionSettings>();
+    auto* scroll = websites->parentWidget();
+    while (scroll && !qobject_cast<QScrollArea*>(scroll))
+        scroll = scroll->parentWidget();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = static_cast<QScrollArea*>(scroll)->verticalScrollBar();
+    static_cast<QScrollArea*>(scroll)->ensureWidgetVisible(websites);
+    const int shown = bar->value();
+    const auto removeButton = [&](const char* host) {
+        for (auto* button : websites->findChildren<PinwellIconButton*>())
+            if (button->accessibleName().contains(QString::fromUtf8(host)))
+                return button;
+        return static_cast<PinwellIconButton*>(nullptr);
+    };
+
+    // With the pointer: the row below takes the focus, without a ring.
+    PinwellIconButton* b = removeButton("b.example.com");
+    ASSERT_NE(b, nullptr);
+    b->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller.preferences->ignoredWebsites(),
+              (QStringList{"a.example.com", "c.example.com"}));
+    PinwellIconButton* c = removeButton("c.example.com");
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_FALSE(c->hasKeyboardFocus());
+    EXPECT_EQ(bar->value(), shown);
+
+    // With the keyboard: the last row goes, the row above takes the focus and shows it.
+    c->clearFocus();
+    c->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(c->hasKeyboardFocus());
+    QTest::keyClick(c, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PinwellIconButton* a = removeButton("a.example.com");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_TRUE(a->hasKeyboardFocus());
+    EXPECT_EQ(bar->value(), shown);
+
+    // The last site gone, the field to add one has the focus.
+    QTest::keyClick(a, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controller.preferences->ignoredWebsites().isEmpty());
+    EXPECT_TRUE(websites->field().hasFocus());
 }
 
 TEST_F(PrivacyPage, outsideNamesShowAsPlainText)
