@@ -327,3 +327,52 @@ TEST(FileJourney, inArabicAFilesCardReadsFromTheRight)
     keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 360)),
                    "composer-file-cards-ar.png");
 }
+
+namespace {
+
+// The brightest point of a button's top edge, clear of its glyph, where its focus ring runs.
+int topEdgeBrightness(const QImage& button)
+{
+    int brightest = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = button.width() / 2 - 3; x <= button.width() / 2 + 3; ++x)
+            brightest = std::max(brightest, qGreen(button.pixel(x, y)));
+    return brightest;
+}
+
+} // namespace
+
+// The shelf opened with the pointer: the "File shelf" tile that had focus goes away, and the
+// back button that focus moves on to wears no keyboard focus ring.
+TEST(FileJourney, theShelfOpenedWithThePointerShowsNoFocusRing)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    const auto file = s.application->find("check box", "File");
+    ASSERT_TRUE(file);
+    const auto fileArea = s.settledExtents(*file);
+    ASSERT_TRUE(fileArea);
+    s.desktop.input().click(fileArea->center());
+    const auto shelfTile = s.application->waitFor("push button", "File shelf");
+    ASSERT_TRUE(shelfTile) << "the click did not switch to a file\n" << s.log();
+    const auto shelfTileArea = s.settledExtents(*shelfTile);
+    ASSERT_TRUE(shelfTileArea);
+    s.desktop.input().click(shelfTileArea->center());
+
+    const auto back = s.application->waitFor("push button", "Back to cue");
+    ASSERT_TRUE(back) << "the shelf did not open\n" << s.log();
+    const auto backArea = s.settledExtents(*back);
+    ASSERT_TRUE(backArea);
+    const QImage still = s.stillAround(*backArea);
+    keepScreenshot([&] { return s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 300)); },
+                   "composer-shelf-pointer.png");
+    EXPECT_LT(topEdgeBrightness(still), 70) << "the back button shows a focus ring";
+
+    // Walked to with the keyboard, it rings.
+    ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Shift+Tab"));
+    EXPECT_TRUE(waitUntil([&] {
+        return topEdgeBrightness(s.desktop.capture().copy(*backArea)) >= 100;
+    })) << "Shift+Tab back to the button shows no ring";
+}
