@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 namespace pinwell {
 
@@ -28,12 +27,6 @@ TabFocusFilter::TabFocusFilter(QObject& application)
 
 namespace {
 
-bool isTabKey(const QEvent* event)
-{
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
-}
-
 bool isPointerPress(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
@@ -46,10 +39,10 @@ bool TabFocusFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
-        m_lastInputWasTab = isTabKey(event);
+        m_lastInputWasKey = true;
     } else if (isPointerPress(type)) {
-        m_lastInputWasTab = false;
-    } else if (type == QEvent::FocusIn && watched->isWidgetType() && !m_lastInputWasTab) {
+        m_lastInputWasKey = false;
+    } else if (type == QEvent::FocusIn && watched->isWidgetType() && !m_lastInputWasKey) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             QFocusEvent moved(QEvent::FocusIn, Qt::OtherFocusReason);

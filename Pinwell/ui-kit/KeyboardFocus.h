@@ -11,9 +11,10 @@ namespace pinwell {
 bool isKeyboardFocus(Qt::FocusReason reason, bool before);
 
 // Watches the application's input so that focus Qt moves on with a Tab reason counts as keyboard
-// focus only after the person pressed Tab or Shift+Tab. Qt gives the same reason when it moves
-// focus off a widget that was hidden, for example a tile that a click replaced, and the widget it
-// lands on must not show a ring then. Such focus arrives as Qt::OtherFocusReason instead.
+// focus only when the person's last input was a key. Qt gives the same reason when it moves focus
+// off a widget that was hidden, for example a tile that a click replaced, and the widget it lands
+// on must not show a ring then; after a key (Tab, or Space on a button that went away) it must.
+// Focus moved on after a pointer press arrives as Qt::OtherFocusReason instead.
 class TabFocusFilter : public QObject {
 public:
     // Installs itself on `application` for its whole life.
@@ -23,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool m_lastInputWasTab = false;
+    bool m_lastInputWasKey = false;
 };
 
 } // namespace pinwell

@@ -87,3 +87,17 @@ TEST_F(TabFocus, FocusMovedOnAfterAClickShowsNoRingEvenAfterTabbing)
     ASSERT_TRUE(buttons[1]->hasFocus());
     EXPECT_FALSE(buttons[1]->hasKeyboardFocus());
 }
+
+// A button the keyboard pressed that goes away hands its focus on with the ring: the person is
+// working from the keyboard and must see where the focus went.
+TEST_F(TabFocus, FocusMovedOnFromAButtonTheKeyboardPressedShowsTheRing)
+{
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    QTest::keyClick(buttons[1], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(buttons[0]->hasKeyboardFocus());
+    QObject::connect(buttons[0], &QAbstractButton::clicked, buttons[0], &QWidget::hide);
+    QTest::keyClick(buttons[0], Qt::Key_Space);
+    ASSERT_TRUE(buttons[0]->isHidden());
+    ASSERT_TRUE(buttons[1]->hasFocus());
+    EXPECT_TRUE(buttons[1]->hasKeyboardFocus());
+}
