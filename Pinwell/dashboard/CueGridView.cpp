@@ -252,7 +252,6 @@ void CueGridView::hideEvent(QHideEvent* event)
 void CueGridView::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
-    window()->installEventFilter(this);
     placeDeleteButton();
     placeFilePreview();
     followPointer();
@@ -364,12 +363,6 @@ void CueGridView::changeEvent(QEvent* event)
 
 bool CueGridView::eventFilter(QObject* watched, QEvent* event)
 {
-    // A sheet the window waits on takes the pointer from the cards, however it came up (from a
-    // card's menu no leave reaches the grid); when it goes the hover is where the pointer is.
-    if (watched == window() && event->type() == QEvent::WindowBlocked)
-        setHovered(-1);
-    if (watched == window() && event->type() == QEvent::WindowUnblocked)
-        followPointer();
     // Leaving a card's control for somewhere else.
     if (event->type() == QEvent::Leave &&
         (watched == m_deleteButton || (m_filePreview && watched == m_filePreview)))

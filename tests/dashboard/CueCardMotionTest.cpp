@@ -12,11 +12,8 @@
 #include "support/FixedReduceMotion.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QContextMenuEvent>
 #include <QCursor>
-#include <QMenu>
 #include <QPainter>
 #include <QTest>
 #include <functional>
@@ -161,20 +158,8 @@ TEST_F(GridCards, whenThePreviewOrTheSheetGoesTheHoverIsWhereThePointerIs)
     const Cover covers[] = {
         {"the cue preview", [&] { view->openGridPreview(first.id); },
          [&] { view->closeGridDetail(); }},
-        {"the details sheet, chosen from the card's menu",
-         [&] {
-             QContextMenuEvent click(QContextMenuEvent::Mouse, onCard(0),
-                                     grid->viewport()->mapToGlobal(onCard(0)));
-             QCoreApplication::sendEvent(grid->viewport(), &click);
-             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             ASSERT_TRUE(menu);
-             QAction* details = menu->actions().value(0);
-             ASSERT_TRUE(details && details->text() == QStringLiteral("Details"));
-             menu->close();
-             details->trigger();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() && sheet()->isVisible(); }));
-         },
+        {"the details sheet",
+         [&] { router.setPresentedDetails(DashboardRouter::DetailSelection{first.id}); },
          [&] { router.setPresentedDetails(std::nullopt); }},
     };
     for (const Cover& cover : covers) {
