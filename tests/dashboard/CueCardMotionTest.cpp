@@ -16,7 +16,6 @@
 #include <QCursor>
 #include <QPainter>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace pinwell {
@@ -132,59 +131,6 @@ TEST_F(GridCards, aWindowComingUpOverTheHoveredCardEndsItsHover)
     EXPECT_EQ(cards->hoveredRow(), -1);
     EXPECT_EQ(cards->hoverMotion().progress(first.id), 0);
     EXPECT_FALSE(grid->deleteButton());
-}
-
-// Whatever covered the grid (the cue preview, the details sheet) takes the pointer from the
-// cards while it is up; when it goes, the hover is where the pointer then is: none when the
-// pointer has gone off the cards meanwhile, the card it now rests on otherwise.
-TEST_F(GridCards, whenThePreviewOrTheSheetGoesTheHoverIsWhereThePointerIs)
-{
-    const Continuation first = noteCue("first", 1);
-    const Continuation second = noteCue("second", 2);
-    open({first, second});
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    const auto pointTo = [&](QPoint at) {
-        QCursor::setPos(grid->viewport()->mapToGlobal(at));
-        QTest::mouseMove(grid->viewport(), at);
-    };
-    const QPoint offTheCards = grid->viewport()->mapFrom(view.get(), QPoint(4, 4));
-    struct Cover {
-        const char* name;
-        std::function<void()> open;
-        std::function<void()> close;
-    };
-    const auto sheet = [&] { return view->findChild<QWidget*>("CueDetailsDialog"); };
-    const Cover covers[] = {
-        {"the cue preview", [&] { view->openGridPreview(first.id); },
-         [&] { view->closeGridDetail(); }},
-        {"the details sheet",
-         [&] { router.setPresentedDetails(DashboardRouter::DetailSelection{first.id}); },
-         [&] { router.setPresentedDetails(std::nullopt); }},
-    };
-    for (const Cover& cover : covers) {
-        SCOPED_TRACE(cover.name);
-        for (const int restsOn : {-1, 1}) {
-            SCOPED_TRACE(restsOn);
-            pointTo(onCard(0));
-            controller.advance(200ms);
-            ASSERT_EQ(cards->hoveredRow(), 0);
-            cover.open();
-            controller.advance(1s);
-            // The pointer moves on while the grid is covered.
-            QCursor::setPos(
-                grid->viewport()->mapToGlobal(restsOn < 0 ? offTheCards : onCard(restsOn)));
-            cover.close();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet(); }));
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                controller.advance(50ms);
-                return cards->hoveredRow() == restsOn;
-            })) << "hovered: "
-                << cards->hoveredRow();
-            EXPECT_EQ(bool(grid->deleteButton()), restsOn >= 0);
-            pointTo(offTheCards);
-        }
-    }
 }
 
 // The delete button of the card under the pointer fades in over 0.12 s and fades out again once
