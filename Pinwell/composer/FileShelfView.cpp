@@ -156,10 +156,9 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
                                    QStringLiteral("File shelf"), {}, header);
     m_more->setObjectName(QStringLiteral("shelfActions"));
     m_more->setFixedSize(24, 28);
-    connect(m_more, &QAbstractButton::clicked, this, [this] {
-        updateMenu();
-        m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
-    });
+    // The kit's button hangs the menu from its leading edge, in either direction.
+    connect(m_menu, &QMenu::aboutToShow, this, &FileShelfView::updateMenu);
+    m_more->setMenu(m_menu);
     row->addWidget(m_more);
     m_close = new PinwellIconButton(
         m_language, m_model.clock(), image(Hugeicon::close), QStringLiteral("Close"),
