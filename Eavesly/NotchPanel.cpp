@@ -487,13 +487,27 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
         followManagerFrame();
         m_placementCheck->start();
     }
-    // A compositor may see the window's frame shown only after this: it is told again then.
+    showToCompositor(message);
+    return false;
+}
+
+// A compositor may keep a shadow under the window's frame that it made before it saw the frame
+// shown (xcompmgr does, for a frame the window manager sized before mapping it). A property
+// change tells it again, but only once it watches the frame; a change of the frame's size always
+// reaches it after the map. The window is first exposed once its frame is mapped too: the
+// server then sends the compositor the resize after the map.
+void NotchPanel::showToCompositor(const void* message)
+{
+    const xcb_window_t window = xcb_window_t(winId());
     if (detail::isMapNotify(message, window)) {
         detail::declareOpaque(window);
         QTimer::singleShot(compositorWait, this,
                            [this] { detail::declareOpaque(xcb_window_t(winId())); });
+        m_resizeWhenExposed = true;
+    } else if (m_resizeWhenExposed && detail::isExpose(message, window)) {
+        m_resizeWhenExposed = false;
+        detail::nudgeHeight(window, requestedNativeGeometry().height());
     }
-    return false;
 }
 
 void NotchPanel::followManagerFrame()

@@ -139,6 +139,7 @@ private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
     void followManagerFrame();
+    void showToCompositor(const void* message);
     void returnFocus();
     void handleStrayFocus();
     void followFullScreenWindows();
@@ -190,6 +191,8 @@ private:
     // in it.
     unsigned long m_frameWindow = 0;
     QPoint m_frameOffset;
+    // Mapped and not exposed since: its frame may not show yet.
+    bool m_resizeWhenExposed = false;
     QPointer<FullScreenWindows> m_fullScreenWindows;
     bool m_coveredByFullScreen = false;
     bool m_overFullScreen = false;

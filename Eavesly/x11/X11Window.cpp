@@ -2,6 +2,7 @@
 
 #include "Platform/x11/X11Connection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <xcb/shape.h>
@@ -207,6 +208,14 @@ void declareOpaque(xcb_window_t window)
     });
 }
 
+void nudgeHeight(xcb_window_t window, int height)
+{
+    withConnection(window, [window, height](xcb_connection_t* connection) {
+        for (const uint32_t rows : {uint32_t(std::max(height - 1, 1)), uint32_t(height)})
+            xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_HEIGHT, &rows);
+    });
+}
+
 namespace {
 
 void setShape(xcb_window_t window, xcb_shape_kind_t kind, const std::vector<QRect>& rectangles)
@@ -357,6 +366,13 @@ bool isMapNotify(const void* event, xcb_window_t window)
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     return (generic->response_type & ~0x80) == XCB_MAP_NOTIFY &&
            static_cast<const xcb_map_notify_event_t*>(event)->window == window;
+}
+
+bool isExpose(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & ~0x80) == XCB_EXPOSE &&
+           static_cast<const xcb_expose_event_t*>(event)->window == window;
 }
 
 bool isButtonPress(const void* event)

@@ -19,6 +19,12 @@ void markAsIsland(xcb_window_t window);
 // the window again (a window manager passes it on to its frame).
 void declareOpaque(xcb_window_t window);
 
+// Makes the window one pixel row shorter and gives it back `height` (pixels), through the window
+// manager when it manages the window: its top-level window (the manager's frame) is configured
+// anew. xcompmgr keeps the shadow it made for a translucent window that was configured before it
+// saw the window shown, until that window's size changes again.
+void nudgeHeight(xcb_window_t window, int height);
+
 // Motif hints that ask a window manager for no decoration and none of its own actions on the
 // window: it neither moves, resizes, minimises, maximises nor closes it.
 void forbidManagerActions(xcb_window_t window);
@@ -90,6 +96,9 @@ bool isFocusIn(const void* event, xcb_window_t window);
 std::optional<QSize> configuredSize(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) says that `window` was mapped.
 bool isMapNotify(const void* event, xcb_window_t window);
+// Whether `event` (an xcb event of Qt's connection) asks `window` to draw a part of itself again,
+// which the server asks only of a window that shows (it and every window it is in are mapped).
+bool isExpose(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) says that `window` got another parent, and
 // whether that parent is the root window.
 bool isReparentNotify(const void* event, xcb_window_t window);

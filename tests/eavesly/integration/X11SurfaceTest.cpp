@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -168,6 +169,36 @@ public:
         sync();
     }
 
+    // Hears of every window made a child of the root window: mapped, unmapped, configured.
+    void watchTopLevelWindows()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        sync();
+    }
+
+    // What the server told of `window` since the last call, as a compositor hears it: "map",
+    // "unmap", and the size of each configuration ("660x364").
+    QStringList changesOf(xcb_window_t window)
+    {
+        sync();
+        QStringList changes;
+        while (auto* event = xcb_poll_for_event(m_connection)) {
+            const uint8_t type = event->response_type & ~0x80;
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (type == XCB_MAP_NOTIFY && map->window == window)
+                changes << QStringLiteral("map");
+            else if (type == XCB_UNMAP_NOTIFY && unmap->window == window)
+                changes << QStringLiteral("unmap");
+            else if (type == XCB_CONFIGURE_NOTIFY && configure->window == window)
+                changes << QStringLiteral("%1x%2").arg(configure->width).arg(configure->height);
+            std::free(event);
+        }
+        return changes;
+    }
+
     void sync()
     {
         std::free(
@@ -295,6 +326,42 @@ TEST_F(X11SurfaceTest, aWindowMadeAnotherSizeIsNotPaintedAndGoesBack)
         },
         deadline));
     EXPECT_EQ(largest, QSize(660, 364));
+}
+
+// A compositor that made a shadow for the window before it saw it shown drops it when the window's
+// size changes: each time the window is shown, its size changes after the map and comes back. A
+// move by someone else is no showing.
+TEST_F(X11SurfaceTest, eachShowingIsFollowedByAResizeAndBack)
+{
+    driver.watchTopLevelWindows();
+    auto presenter = install(NotchConfiguration::standard());
+    const xcb_window_t window = windowOf(*presenter);
+    NotchPanel* panel = presenter->panel();
+    QStringList changes;
+    const auto showingSeen = [&] {
+        changes << driver.changesOf(window);
+        const auto last = changes.lastIndexOf(QStringLiteral("map"));
+        return last >= 0 && changes.mid(last).join(' ').contains(QStringLiteral("660x363 660x364"));
+    };
+    EXPECT_TRUE(spinUntil(showingSeen, deadline)) << changes.join(' ').toStdString();
+
+    changes.clear();
+    driver.place(window, QRect(600, 0, 660, 364));
+    ASSERT_TRUE(spinUntil([&] { return panel->pos().x() == 600; }, deadline));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return panel->pos().x() == 630 &&
+                   driver.geometryOnRoot(window) == QRect(630, 0, 660, 364);
+        },
+        deadline));
+    changes << driver.changesOf(window);
+    EXPECT_FALSE(changes.contains(QStringLiteral("660x363"))) << changes.join(' ').toStdString();
+
+    changes.clear();
+    panel->hide();
+    panel->showOnTop();
+    EXPECT_TRUE(spinUntil(showingSeen, deadline)) << changes.join(' ').toStdString();
+    EXPECT_EQ(changes.count(QStringLiteral("660x363")), 1) << changes.join(' ').toStdString();
 }
 
 TEST_F(X11SurfaceTest, inputShapeIsTheInteractiveRectangleWhileExpanded)
