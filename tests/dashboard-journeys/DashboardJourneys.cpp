@@ -393,7 +393,7 @@ TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
     ASSERT_TRUE(prepare());
     writeCues(desktop.home(), 3);
     ASSERT_TRUE(open()) << log();
-    const auto sort = window->waitFor("push button", "Sort cues");
+    const auto sort = window->waitFor("button menu", "Sort cues");
     ASSERT_TRUE(sort);
     const auto sortArea = sort->screenExtents();
     ASSERT_TRUE(sortArea);
@@ -1033,7 +1033,7 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
             << cue.payload.summary(test::englishLanguage()).toStdString();
 
     ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
-    const auto filter = window->waitFor("push button", "Filter by place");
+    const auto filter = window->waitFor("button menu", "Filter by place");
     ASSERT_TRUE(filter && filter->press()) << log();
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
@@ -1369,7 +1369,7 @@ TEST_F(DashboardJourney, namesAndDescriptionsAreReadAsPlainText)
     }));
 
     // The place filter's Clear says what it keeps.
-    const auto filter = window->waitFor("push button", "Filter by place");
+    const auto filter = window->waitFor("button menu", "Filter by place");
     ASSERT_TRUE(filter && filter->press()) << log();
     const auto clear = waitShowing(*application, "menu item", "Clear place filter");
     ASSERT_TRUE(clear) << log();
