@@ -1338,6 +1338,10 @@ TEST_P(DashboardHoverJourney, whenTheSheetOrPreviewGoesTheDeleteButtonIsWhereThe
     }
     ASSERT_TRUE(coverShows(defaultWait)) << log();
     desktop.input().movePointer(rest);
+    // Escape goes to the window that has the keyboard: the sheet once the window manager has
+    // made it active.
+    const auto keyboard = c.cover == Cover::sheet ? application->waitForWindow(coverName) : window;
+    ASSERT_TRUE(keyboard && waitUntil([&] { return keyboard->has(AtspiState::active); })) << log();
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] { return !coverShows(200ms); })) << "Escape closes it";
 
