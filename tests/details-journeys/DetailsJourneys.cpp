@@ -119,9 +119,11 @@ struct Session {
         }
         return ::testing::AssertionSuccess();
     }
+    // A button on screen: the window also holds hidden ones of the same name (the grid card's
+    // delete button while no card is under the pointer), which a person cannot press.
     std::optional<AtspiNode> button(const QString& name) const
     {
-        return window ? window->waitFor("push button", name) : std::nullopt;
+        return window ? waitShowing(*window, "push button", name) : std::nullopt;
     }
     // A button that opens a menu says so.
     std::optional<AtspiNode> menuButton(const QString& name) const
