@@ -246,13 +246,16 @@ void CueGridView::hideEvent(QHideEvent* event)
     m_deleteButton->hide();
     if (m_filePreview)
         m_filePreview->hide();
+    setHovered(-1);
 }
 
 void CueGridView::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
+    window()->installEventFilter(this);
     placeDeleteButton();
     placeFilePreview();
+    followPointer();
 }
 
 void CueGridView::wheelEvent(QWheelEvent* event)
@@ -326,16 +329,47 @@ void CueGridView::leaveEvent(QEvent* event)
 void CueGridView::followPointer()
 {
     // The pointer may have left the grid for a control laid over the card it is on: that card
-    // stays the one under the pointer.
+    // stays the one under the pointer. Anything else over the grid (the cue preview, a sheet,
+    // a window the grid's window waits on) takes the pointer from the cards.
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    const auto holds = [under](const QWidget* widget) {
+        return widget && under && (widget == under || widget->isAncestorOf(under));
+    };
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool reachable = isVisible() && (!modal || modal == window()) &&
+                           (holds(viewport()) || holds(m_deleteButton) || holds(m_filePreview));
     const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-    const QModelIndex index = viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
+    const QModelIndex index =
+        reachable && viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
     const bool onCard =
         index.isValid() && CueCardDelegate::cardRect(visualRect(index)).contains(QPointF(at));
     setHovered(onCard ? index.row() : -1);
 }
 
+void CueGridView::enterEvent(QEnterEvent* event)
+{
+    // Also sent when what covered the grid goes away under a pointer that stays put.
+    followPointer();
+    QListView::enterEvent(event);
+}
+
+void CueGridView::changeEvent(QEvent* event)
+{
+    // A sheet the window waited on came or went: the pointer may have left the window
+    // meanwhile, with no leave delivered to the grid.
+    if (event->type() == QEvent::ActivationChange)
+        followPointer();
+    QListView::changeEvent(event);
+}
+
 bool CueGridView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A sheet the window waits on takes the pointer from the cards, however it came up (from a
+    // card's menu no leave reaches the grid); when it goes the hover is where the pointer is.
+    if (watched == window() && event->type() == QEvent::WindowBlocked)
+        setHovered(-1);
+    if (watched == window() && event->type() == QEvent::WindowUnblocked)
+        followPointer();
     // Leaving a card's control for somewhere else.
     if (event->type() == QEvent::Leave &&
         (watched == m_deleteButton || (m_filePreview && watched == m_filePreview)))

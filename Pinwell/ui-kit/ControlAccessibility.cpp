@@ -62,7 +62,7 @@ public:
         case QAccessible::Value:
             return m_control->accessibleValue();
         case QAccessible::Description:
-            return describedValue(m_control->accessibleValue(), QAccessibleWidget::text(kind),
+            return describedValue(m_control->accessibleValue(), ownDescription(),
                                   m_control->accessibleLanguage());
         default:
             return QAccessibleWidget::text(kind);
@@ -119,6 +119,14 @@ public:
     }
 
 private:
+    // The toolkit takes the tooltip for the description when there is none; a tooltip that only
+    // repeats the name would have the name said twice.
+    QString ownDescription() const
+    {
+        const QString description = QAccessibleWidget::text(QAccessible::Description);
+        return description == text(QAccessible::Name) ? QString() : description;
+    }
+
     std::optional<AccessibleControl::Range> range() const
     {
         if (m_control->accessibleHidden())

@@ -54,6 +54,7 @@ PinwellIconButton::PinwellIconButton(const LanguageStore& store, std::optional<T
     : PinwellButtonBase(store, parent), m_glyph(std::move(glyph)), m_reduced(systemReducesMotion)
 {
     setFixedSize(side, side);
+    adoptControlAccessibility(this);
 }
 
 PinwellIconButton::~PinwellIconButton() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
@@ -22,8 +23,9 @@ class Clock;
 // fill with a 0.75-pixel whiteAlpha12 ring. Made with a clock the hover look eases in and out
 // over 0.12 seconds (at once while motion is reduced or the button is hidden); made without one
 // it comes at once. `label` is the English text of its tooltip and accessible name, both shown
-// looked up; without one the owner names the button.
-class PinwellIconButton : public PinwellButtonBase {
+// looked up; without one the owner names the button. A button given a menu says so to assistive
+// technology.
+class PinwellIconButton : public PinwellButtonBase, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds hoverDuration{120};
@@ -80,6 +82,13 @@ public:
     qreal hoverProgress() const;
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override
+    {
+        return m_menu ? QAccessible::ButtonMenu : QAccessible::Button;
+    }
+    // As a push button does: shown pressed for a moment, then clicked.
+    void accessiblePress() override { animateClick(); }
 
 signals:
     // The pointer came over the button (true) or left it.

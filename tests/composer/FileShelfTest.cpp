@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +246,43 @@ TEST_F(FileShelfTest, AnEmptyShelfShowsItsTextAndDisablesEveryAction)
     EXPECT_FALSE(view->emptyLabel()->isVisible());
     EXPECT_TRUE(view->selectAllButton()->isVisible());
     EXPECT_EQ(actionTexts(*view->actionsMenu(), true), (QStringList{"Select all", "Clear"}));
+}
+
+TEST_F(FileShelfTest, TheActionsMenuHangsFromTheButtonsLeadingEdgeAndItsRowsAct)
+{
+    for (const auto& [selection, direction] : {std::pair{AppLanguage::en, Qt::LeftToRight},
+                                               std::pair{AppLanguage::ar, Qt::RightToLeft}}) {
+        SCOPED_TRACE(selection == AppLanguage::ar ? "ar" : "en");
+        language.setSelection(selection);
+        shelve(2);
+        auto view = makeView();
+        ASSERT_EQ(view->layoutDirection(), direction);
+        const QRect screen = view->screen()->availableGeometry();
+        view->move(screen.center() - QPoint(view->width() / 2, view->height() / 2));
+        t.settle();
+        auto* more = view->findChild<PinwellIconButton*>(QStringLiteral("shelfActions"));
+        ASSERT_NE(more, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(more);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+
+        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+        QMenu* menu = view->actionsMenu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        const QRect button(more->mapToGlobal(QPoint()), more->size());
+        if (direction == Qt::RightToLeft)
+            EXPECT_EQ(menu->geometry().right(), button.right());
+        else
+            EXPECT_EQ(menu->geometry().left(), button.left());
+        EXPECT_EQ(menu->geometry().top(), button.bottom() + 1 + 2);
+
+        QAction* clear = menu->actions().constLast();
+        ASSERT_TRUE(clear->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(clear).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shelf.items().isEmpty(); }))
+            << "choosing the menu's last row clears the shelf";
+        EXPECT_FALSE(menu->isVisible());
+    }
 }
 
 TEST_F(FileShelfTest, AttachToCueWaitsUntilTheFileComposerIsEmpty)

@@ -393,7 +393,7 @@ TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
     ASSERT_TRUE(prepare());
     writeCues(desktop.home(), 3);
     ASSERT_TRUE(open()) << log();
-    const auto sort = window->waitFor("push button", "Sort cues");
+    const auto sort = window->waitFor("button menu", "Sort cues");
     ASSERT_TRUE(sort);
     const auto sortArea = sort->screenExtents();
     ASSERT_TRUE(sortArea);
@@ -1033,7 +1033,7 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
             << cue.payload.summary(test::englishLanguage()).toStdString();
 
     ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
-    const auto filter = window->waitFor("push button", "Filter by place");
+    const auto filter = window->waitFor("button menu", "Filter by place");
     ASSERT_TRUE(filter && filter->press()) << log();
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
@@ -1263,6 +1263,121 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     desktop.input().pressChord("Escape");
 }
 
+namespace {
+
+// What covers the grid for a while: the details sheet chosen from a card's menu, or the cue
+// preview a click on the card opens; and where the pointer rests when it goes.
+enum class Cover { sheet, preview };
+enum class Rest { offTheCards, outsideTheWindow, onTheOtherCard };
+struct CoverGoes {
+    AppLanguage language;
+    Cover cover;
+    Rest rest;
+    const char* name;
+};
+
+void PrintTo(const CoverGoes& goes, std::ostream* out)
+{
+    *out << goes.name;
+}
+
+} // namespace
+
+class DashboardHoverJourney : public DashboardJourney,
+                              public ::testing::WithParamInterface<CoverGoes> {};
+
+// The person opens the details sheet from the first card's menu, or the cue preview with a click
+// on it, moves the pointer elsewhere and closes what opened with Escape. The grid then shows the
+// delete button of the card the pointer rests on (the other card), and none when it rests off
+// the cards or outside the window.
+TEST_P(DashboardHoverJourney, whenTheSheetOrPreviewGoesTheDeleteButtonIsWhereThePointerIs)
+{
+    const CoverGoes c = GetParam();
+    ASSERT_TRUE(prepare());
+    if (c.language != AppLanguage::en) {
+        platform::UserDefaults::openFile(desktop.home().settingsFile())
+            ->setString("sandbox.language", rawValue(c.language));
+        dashboardTitle = test::lookupIn(c.language, "Pinwell Dashboard");
+    }
+    writeCues(desktop.home(), 2);
+    ASSERT_TRUE(open()) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const QString deleteCue = test::lookupIn(c.language, "Delete cue");
+    const QString coverName =
+        test::lookupIn(c.language, c.cover == Cover::sheet ? "Cue details" : "Cue preview");
+
+    const auto grid = window->waitFor("list");
+    const auto gridArea = grid && grid->waitFor("list item") ? settledExtents(*grid) : std::nullopt;
+    const auto windowArea = window->screenExtents();
+    const QList<AtspiNode> cards = grid ? grid->children() : QList<AtspiNode>();
+    ASSERT_TRUE(gridArea && windowArea && cards.size() == 2) << log();
+    // The card at the grid's top left is the one chosen; the pointer may come to rest on the
+    // other one, on the grid's empty space under the row of cards, or beside the window.
+    const QPoint chosen = gridArea->topLeft() + QPoint(80, 80);
+    const auto firstCard = cards[0].screenExtents();
+    const auto otherCard =
+        firstCard && firstCard->contains(chosen) ? cards[1].screenExtents() : firstCard;
+    ASSERT_TRUE(otherCard);
+    const QPoint rest = c.rest == Rest::onTheOtherCard ? otherCard->center()
+                        : c.rest == Rest::offTheCards
+                            ? QPoint(gridArea->center().x(), gridArea->bottom() - 20)
+                            : QPoint(windowArea->right() + 40, windowArea->center().y());
+    ASSERT_TRUE(rest.x() < 1900) << "the window leaves no room beside it";
+
+    const auto coverShows = [&](std::chrono::milliseconds wait) {
+        return c.cover == Cover::sheet
+                   ? application->waitForWindow(coverName, wait).has_value()
+                   : waitShowing(*window, QString(), coverName, wait).has_value();
+    };
+    if (c.cover == Cover::sheet) {
+        ASSERT_TRUE(
+            chooseFromFirstCard(desktop, *pinwell, *window, test::lookupIn(c.language, "Details")));
+    } else {
+        desktop.input().click(chosen);
+    }
+    ASSERT_TRUE(coverShows(defaultWait)) << log();
+    desktop.input().movePointer(rest);
+    // Escape goes to the window that has the keyboard: the sheet once the window manager has
+    // made it active.
+    const auto keyboard = c.cover == Cover::sheet ? application->waitForWindow(coverName) : window;
+    ASSERT_TRUE(keyboard && waitUntil([&] { return keyboard->has(AtspiState::active); })) << log();
+    desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !coverShows(200ms); })) << "Escape closes it";
+
+    const auto shownDeleteButton = [&]() -> std::optional<QRect> {
+        for (const AtspiNode& button : window->findAll("push button", deleteCue))
+            if (button.has(AtspiState::showing))
+                return button.screenExtents().value_or(QRect());
+        return std::nullopt;
+    };
+    if (c.rest == Rest::onTheOtherCard) {
+        EXPECT_TRUE(waitUntil([&] {
+            const auto shown = shownDeleteButton();
+            return shown && otherCard->contains(*shown);
+        })) << "the card under the pointer shows no delete button";
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return !shownDeleteButton(); }))
+            << "a card shows its delete button";
+    }
+    keepScreenshot(desktop, QStringLiteral("dashboard-hover-after-%1.png").arg(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereThePointerRests, DashboardHoverJourney,
+    ::testing::Values(
+        CoverGoes{AppLanguage::en, Cover::sheet, Rest::offTheCards, "sheet_en_offTheCards"},
+        CoverGoes{AppLanguage::en, Cover::sheet, Rest::outsideTheWindow,
+                  "sheet_en_outsideTheWindow"},
+        CoverGoes{AppLanguage::en, Cover::sheet, Rest::onTheOtherCard, "sheet_en_onTheOtherCard"},
+        CoverGoes{AppLanguage::ar, Cover::sheet, Rest::offTheCards, "sheet_ar_offTheCards"},
+        CoverGoes{AppLanguage::ar, Cover::sheet, Rest::onTheOtherCard, "sheet_ar_onTheOtherCard"},
+        CoverGoes{AppLanguage::en, Cover::preview, Rest::offTheCards, "preview_en_offTheCards"},
+        CoverGoes{AppLanguage::en, Cover::preview, Rest::onTheOtherCard,
+                  "preview_en_onTheOtherCard"},
+        CoverGoes{AppLanguage::ar, Cover::preview, Rest::offTheCards, "preview_ar_offTheCards"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Journey: a link whose site icon is a thin black ring, which the dark details sheet would swallow,
 // shows it there on the light plate the cards give it, at the icon's place beside the site.
 TEST_F(DashboardJourney, theDetailsSheetShowsADarkSiteIconOnItsPlate)
@@ -1369,7 +1484,7 @@ TEST_F(DashboardJourney, namesAndDescriptionsAreReadAsPlainText)
     }));
 
     // The place filter's Clear says what it keeps.
-    const auto filter = window->waitFor("push button", "Filter by place");
+    const auto filter = window->waitFor("button menu", "Filter by place");
     ASSERT_TRUE(filter && filter->press()) << log();
     const auto clear = waitShowing(*application, "menu item", "Clear place filter");
     ASSERT_TRUE(clear) << log();

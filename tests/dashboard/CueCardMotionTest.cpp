@@ -12,10 +12,14 @@
 #include "support/FixedReduceMotion.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pinwell {
@@ -131,6 +135,71 @@ TEST_F(GridCards, aWindowComingUpOverTheHoveredCardEndsItsHover)
     EXPECT_EQ(cards->hoveredRow(), -1);
     EXPECT_EQ(cards->hoverMotion().progress(first.id), 0);
     EXPECT_FALSE(grid->deleteButton());
+}
+
+// Whatever covered the grid (the cue preview, the details sheet) takes the pointer from the
+// cards while it is up; when it goes, the hover is where the pointer then is: none when the
+// pointer has gone off the cards meanwhile, the card it now rests on otherwise.
+TEST_F(GridCards, whenThePreviewOrTheSheetGoesTheHoverIsWhereThePointerIs)
+{
+    const Continuation first = noteCue("first", 1);
+    const Continuation second = noteCue("second", 2);
+    open({first, second});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto pointTo = [&](QPoint at) {
+        QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QTest::mouseMove(grid->viewport(), at);
+    };
+    const QPoint offTheCards = grid->viewport()->mapFrom(view.get(), QPoint(4, 4));
+    struct Cover {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const auto sheet = [&] { return view->findChild<QWidget*>("CueDetailsDialog"); };
+    const Cover covers[] = {
+        {"the cue preview", [&] { view->openGridPreview(first.id); },
+         [&] { view->closeGridDetail(); }},
+        {"the details sheet, chosen from the card's menu",
+         [&] {
+             QContextMenuEvent click(QContextMenuEvent::Mouse, onCard(0),
+                                     grid->viewport()->mapToGlobal(onCard(0)));
+             QCoreApplication::sendEvent(grid->viewport(), &click);
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_TRUE(menu);
+             QAction* details = menu->actions().value(0);
+             ASSERT_TRUE(details && details->text() == QStringLiteral("Details"));
+             menu->close();
+             details->trigger();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() && sheet()->isVisible(); }));
+         },
+         [&] { router.setPresentedDetails(std::nullopt); }},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        for (const int restsOn : {-1, 1}) {
+            SCOPED_TRACE(restsOn);
+            pointTo(onCard(0));
+            controller.advance(200ms);
+            ASSERT_EQ(cards->hoveredRow(), 0);
+            cover.open();
+            controller.advance(1s);
+            // The pointer moves on while the grid is covered.
+            QCursor::setPos(
+                grid->viewport()->mapToGlobal(restsOn < 0 ? offTheCards : onCard(restsOn)));
+            cover.close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                controller.advance(50ms);
+                return cards->hoveredRow() == restsOn;
+            })) << "hovered: "
+                << cards->hoveredRow();
+            EXPECT_EQ(bool(grid->deleteButton()), restsOn >= 0);
+            pointTo(offTheCards);
+        }
+    }
 }
 
 // The delete button of the card under the pointer fades in over 0.12 s and fades out again once

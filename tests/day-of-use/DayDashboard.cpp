@@ -99,11 +99,11 @@ void useTheDashboard(Day& day)
     ASSERT_TRUE(listsCount(*window, saved)) << "clearing the search did not list every cue";
 
     // The place filter: the recipes site.
-    ASSERT_TRUE(clickOn(day, window->waitFor("push button", "Filter by place")));
+    ASSERT_TRUE(clickOn(day, window->waitFor("button menu", "Filter by place")));
     ASSERT_TRUE(chooseInMenu(day, "127.0.0.1")) << "the places offer no recipes site";
     ASSERT_TRUE(listsCount(*window, 1)) << "the place filter did not narrow the list";
     EXPECT_TRUE(cardListed(*window, "Soak the beans")) << "the checklist is not the site's cue";
-    ASSERT_TRUE(clickOn(day, window->waitFor("push button", "Filter by place")));
+    ASSERT_TRUE(clickOn(day, window->waitFor("button menu", "Filter by place")));
     ASSERT_TRUE(chooseInMenu(day, "Clear place filter"));
     ASSERT_TRUE(listsCount(*window, saved));
 

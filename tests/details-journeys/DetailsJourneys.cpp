@@ -119,9 +119,16 @@ struct Session {
         }
         return ::testing::AssertionSuccess();
     }
+    // A button on screen: the window also holds hidden ones of the same name (the grid card's
+    // delete button while no card is under the pointer), which a person cannot press.
     std::optional<AtspiNode> button(const QString& name) const
     {
-        return window ? window->waitFor("push button", name) : std::nullopt;
+        return window ? waitShowing(*window, "push button", name) : std::nullopt;
+    }
+    // A button that opens a menu says so.
+    std::optional<AtspiNode> menuButton(const QString& name) const
+    {
+        return window ? window->waitFor("button menu", name) : std::nullopt;
     }
     bool press(const QString& name) const
     {
@@ -131,7 +138,7 @@ struct Session {
     // Opens the cue actions menu and chooses `item`.
     bool chooseAction(const QString& item)
     {
-        const auto menu = button("Cue actions");
+        const auto menu = menuButton("Cue actions");
         const auto place = menu ? menu->screenExtents() : std::nullopt;
         if (!place)
             return false;
@@ -315,7 +322,7 @@ TEST(DetailsJourney, theHeaderAndTheDetailsReadWholeInLongLanguages)
             // Each inspector's header: title, then the menu, then the close button, apart.
             const QList<AtspiNode> titles = s.window->findAll("label", title);
             const QList<AtspiNode> menus =
-                s.window->findAll("push button", textIn(language, "Cue actions"));
+                s.window->findAll("button menu", textIn(language, "Cue actions"));
             const QList<AtspiNode> closes =
                 s.window->findAll("push button", textIn(language, "Close inspector"));
             ASSERT_FALSE(titles.isEmpty());
@@ -384,7 +391,7 @@ TEST(DetailsJourney, aDoneChecklistIsUsedAgainInThePillsComposer)
         Session s;
         ASSERT_TRUE(s.start({list}, code == "en" ? QString() : code));
         ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
-        const auto actions = s.button(textIn(language, "Cue actions"));
+        const auto actions = s.menuButton(textIn(language, "Cue actions"));
         const auto actionsAt = actions ? actions->screenExtents() : std::nullopt;
         ASSERT_TRUE(actionsAt) << s.pinwell->logTail();
         s.desktop.input().click(actionsAt->center());

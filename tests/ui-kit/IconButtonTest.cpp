@@ -159,6 +159,27 @@ TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), "الإعدادات");
+    EXPECT_EQ(accessible->text(QAccessible::Description), "")
+        << "a tooltip that repeats the name is not said again as the description";
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+}
+
+TEST_F(IconButtons, AButtonWithAMenuSaysSoAndOpensItWhenPressedByAssistiveTechnology)
+{
+    auto* button = new PinwellIconButton(store, clock, image(Hugeicon::more), "File shelf");
+    QMenu menu;
+    menu.addAction(QStringLiteral("Select all"));
+    button->setMenu(&menu);
+    test::Host host(button);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "File shelf");
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    menu.close();
 }
 
 TEST_F(IconButtons, SpaceAndReturnPressIt)
