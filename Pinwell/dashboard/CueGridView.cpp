@@ -179,6 +179,9 @@ void CueGridView::relayout()
     placeFilePreview();
     placeDeleteButton();
     keepPicturesInView();
+    // The cards moved under a pointer that may not have: the one under it is the hovered one.
+    if (isVisible())
+        followPointer();
 }
 
 void CueGridView::setFilePreview(VerifiedFilePreview* preview)

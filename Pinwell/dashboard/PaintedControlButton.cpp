@@ -10,6 +10,7 @@ PaintedControlButton::PaintedControlButton(QWidget* parent) : QAbstractButton(pa
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
+    adoptControlAccessibility(this);
 }
 
 void PaintedControlButton::paintEvent(QPaintEvent*)

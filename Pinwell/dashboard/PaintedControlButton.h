@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/ui-kit/ControlAccessibility.h"
+
 #include <QAbstractButton>
 
 class QAbstractItemView;
@@ -10,10 +12,13 @@ namespace pinwell {
 // card's delete button, a row's actions button), it gives that control its tooltip, its
 // accessible name and its clicks, so that a screen reader finds and presses it like any other
 // button. Its owner moves it over the item the control belongs to.
-class PaintedControlButton : public QAbstractButton {
+class PaintedControlButton : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 public:
     explicit PaintedControlButton(QWidget* parent = nullptr);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    void accessiblePress() override { animateClick(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

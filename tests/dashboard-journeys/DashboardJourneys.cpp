@@ -1378,6 +1378,53 @@ INSTANTIATE_TEST_SUITE_P(
         CoverGoes{AppLanguage::ar, Cover::preview, Rest::offTheCards, "preview_ar_offTheCards"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Journey: the details sheet closed with its own close button, which lies where the information
+// panel comes back. While the sheet was up the grid was wider; when it goes, the panel returns
+// and the cards move, and the card under the pointer (if any) is the one showing its delete
+// button.
+TEST_F(DashboardJourney, theSheetClosedWithItsButtonLeavesTheHoverWhereThePointerIs)
+{
+    ASSERT_TRUE(prepare());
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Details")) << log();
+    const auto sheet = application->waitForWindow(QStringLiteral("Cue details"));
+    ASSERT_TRUE(sheet) << log();
+    const auto close = waitShowing(*sheet, "push button", "Close details");
+    const auto closeAt = close ? settledExtents(*close) : std::nullopt;
+    ASSERT_TRUE(closeAt) << log();
+    const QPoint rest = closeAt->center();
+    desktop.input().click(rest);
+    ASSERT_TRUE(waitUntil([&] {
+        return !application->waitForWindow(QStringLiteral("Cue details"), 200ms);
+    })) << "the sheet stays";
+
+    const auto grid = window->waitFor("list");
+    ASSERT_TRUE(grid && settledExtents(*grid)) << log();
+    std::optional<QRect> cardUnder;
+    for (const AtspiNode& card : grid->children())
+        if (const auto area = settledExtents(card); area && area->contains(rest))
+            cardUnder = area;
+    const auto shownDeleteButton = [&]() -> std::optional<QRect> {
+        for (const AtspiNode& button : window->findAll("push button", "Delete cue"))
+            if (button.has(AtspiState::showing))
+                return button.screenExtents().value_or(QRect());
+        return std::nullopt;
+    };
+    if (cardUnder) {
+        EXPECT_TRUE(waitUntil([&] {
+            const auto shown = shownDeleteButton();
+            return shown && cardUnder->contains(*shown);
+        })) << "the card under the pointer shows no delete button";
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return !shownDeleteButton(); }))
+            << "a card away from the pointer shows its delete button";
+    }
+    keepScreenshot(desktop, QStringLiteral("dashboard-hover-after-sheet-closed-by-its-button.png"));
+}
+
 // Journey: a link whose site icon is a thin black ring, which the dark details sheet would swallow,
 // shows it there on the light plate the cards give it, at the icon's place beside the site.
 TEST_F(DashboardJourney, theDetailsSheetShowsADarkSiteIconOnItsPlate)

@@ -202,6 +202,36 @@ TEST_F(GridCards, whenThePreviewOrTheSheetGoesTheHoverIsWhereThePointerIs)
     }
 }
 
+// The cards move under a pointer that stays put (the window or the information panel changes
+// the grid's width): the hovered card is the one under the pointer now.
+TEST_F(GridCards, whenTheCardsMoveUnderAStillPointerTheHoverFollows)
+{
+    open({noteCue("first", 1), noteCue("second", 2)});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_EQ(cell(0).top(), cell(1).top()) << "the two cards share a row";
+    const QPoint global = grid->viewport()->mapToGlobal(onCard(1));
+    QCursor::setPos(global);
+    QTest::mouseMove(grid->viewport(), onCard(1));
+    controller.advance(200ms);
+    ASSERT_EQ(cards->hoveredRow(), 1);
+
+    view->resize(view->width() / 2, view->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0).top() != cell(1).top(); }));
+    const QPoint at = grid->viewport()->mapFromGlobal(global);
+    int under = -1;
+    for (int row : {0, 1})
+        if (CueCardDelegate::cardRect(cell(row)).contains(QPointF(at)))
+            under = row;
+    ASSERT_NE(under, 1) << "the second card has left the pointer";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        controller.advance(50ms);
+        return cards->hoveredRow() == under;
+    })) << "hovered: "
+        << cards->hoveredRow();
+    EXPECT_EQ(bool(grid->deleteButton()), under >= 0);
+}
+
 // The delete button of the card under the pointer fades in over 0.12 s and fades out again once
 // the pointer has moved on, drawn on the card it belongs to until it is gone.
 TEST_F(GridCards, theDeleteButtonFadesInAndOutWithThePointer)

@@ -13,6 +13,7 @@
 #include "ShownDashboard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -60,6 +61,9 @@ TEST_F(PaintedControls, aHoveredCardsDeleteButtonIsNamedAndDeletes)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Delete cue"));
     EXPECT_EQ(button->toolTip(), plainToolTip(QStringLiteral("Delete cue")));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Description), QString()) << "the name is not said twice";
     EXPECT_TRUE(cell.contains(inViewport(*grid(), *button))) << "over the hovered card";
     button->click();
     controller.settle();
