@@ -1281,6 +1281,16 @@ void PrintTo(const CoverGoes& goes, std::ostream* out)
     *out << goes.name;
 }
 
+// Where the button of that name that a person can see is: the window holds one per card, all but
+// the hovered card's hidden.
+std::optional<QRect> shownButton(const AtspiNode& window, const QString& name)
+{
+    for (const AtspiNode& button : window.findAll("push button", name))
+        if (button.has(AtspiState::showing))
+            return button.screenExtents().value_or(QRect());
+    return std::nullopt;
+}
+
 } // namespace
 
 class DashboardHoverJourney : public DashboardJourney,
@@ -1345,12 +1355,7 @@ TEST_P(DashboardHoverJourney, whenTheSheetOrPreviewGoesTheDeleteButtonIsWhereThe
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] { return !coverShows(200ms); })) << "Escape closes it";
 
-    const auto shownDeleteButton = [&]() -> std::optional<QRect> {
-        for (const AtspiNode& button : window->findAll("push button", deleteCue))
-            if (button.has(AtspiState::showing))
-                return button.screenExtents().value_or(QRect());
-        return std::nullopt;
-    };
+    const auto shownDeleteButton = [&] { return shownButton(*window, deleteCue); };
     if (c.rest == Rest::onTheOtherCard) {
         EXPECT_TRUE(waitUntil([&] {
             const auto shown = shownDeleteButton();
@@ -1407,12 +1412,7 @@ TEST_F(DashboardJourney, theSheetClosedWithItsButtonLeavesTheHoverWhereThePointe
     for (const AtspiNode& card : grid->children())
         if (const auto area = settledExtents(card); area && area->contains(rest))
             cardUnder = area;
-    const auto shownDeleteButton = [&]() -> std::optional<QRect> {
-        for (const AtspiNode& button : window->findAll("push button", "Delete cue"))
-            if (button.has(AtspiState::showing))
-                return button.screenExtents().value_or(QRect());
-        return std::nullopt;
-    };
+    const auto shownDeleteButton = [&] { return shownButton(*window, "Delete cue"); };
     if (cardUnder) {
         EXPECT_TRUE(waitUntil([&] {
             const auto shown = shownDeleteButton();

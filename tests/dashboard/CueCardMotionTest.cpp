@@ -69,6 +69,14 @@ struct GridCards : test::ShownGrid {
     }
     QRect cell(int row) const { return grid->visualRect(grid->model()->index(row, 0)); }
     QPoint onCard(int row) const { return cell(row).center(); }
+    // The hover settles on `row` (-1: on no card) as the clock runs on.
+    bool hoverSettlesOn(int row)
+    {
+        return QTest::qWaitFor([&] {
+            controller.advance(50ms);
+            return cards->hoveredRow() == row;
+        });
+    }
     QImage tileOf(int row) const
     {
         const QRectF card = CueCardDelegate::cardRect(cell(row));
@@ -191,11 +199,7 @@ TEST_F(GridCards, whenThePreviewOrTheSheetGoesTheHoverIsWhereThePointerIs)
                 grid->viewport()->mapToGlobal(restsOn < 0 ? offTheCards : onCard(restsOn)));
             cover.close();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet(); }));
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                controller.advance(50ms);
-                return cards->hoveredRow() == restsOn;
-            })) << "hovered: "
-                << cards->hoveredRow();
+            EXPECT_TRUE(hoverSettlesOn(restsOn)) << "hovered: " << cards->hoveredRow();
             EXPECT_EQ(bool(grid->deleteButton()), restsOn >= 0);
             pointTo(offTheCards);
         }
@@ -224,11 +228,7 @@ TEST_F(GridCards, whenTheCardsMoveUnderAStillPointerTheHoverFollows)
         if (CueCardDelegate::cardRect(cell(row)).contains(QPointF(at)))
             under = row;
     ASSERT_NE(under, 1) << "the second card has left the pointer";
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        controller.advance(50ms);
-        return cards->hoveredRow() == under;
-    })) << "hovered: "
-        << cards->hoveredRow();
+    EXPECT_TRUE(hoverSettlesOn(under)) << "hovered: " << cards->hoveredRow();
     EXPECT_EQ(bool(grid->deleteButton()), under >= 0);
 }
 
