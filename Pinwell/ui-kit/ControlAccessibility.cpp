@@ -39,8 +39,6 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         if (m_control->accessibleHidden())
             state.invisible = true;
-        if (m_control->accessibleRole() == QAccessible::ButtonMenu)
-            state.hasPopup = true;
         if (const std::optional<bool> checked = m_control->accessibleChecked()) {
             state.checkable = true;
             state.checked = *checked;

@@ -430,6 +430,48 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
         << "after a restart:" << where();
 }
 
+namespace {
+
+// Whether the compositor draws its shadows yet: it owns its selection before it has taken over
+// the screen, and a program started in between meets a compositor still setting itself up, which
+// no person's session does. A small solid window over the white window below shows its shadow
+// once the compositor draws; it is gone again before the test goes on.
+bool shadowsAreDrawn(PrivateDesktop& desktop)
+{
+    xcb_connection_t* connection =
+        xcb_connect(desktop.display().toLocal8Bit().constData(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t probe = xcb_generate_id(connection);
+    const QRect square(200, 100, 60, 60);
+    const uint32_t values[] = {screen->black_pixel, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, int16_t(square.x()),
+                      int16_t(square.y()), uint16_t(square.width()), uint16_t(square.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection, probe);
+    xcb_flush(connection);
+    const QRect around = square.adjusted(-40, -40, 40, 40);
+    const auto greyAround = [&] {
+        const QImage capture = desktop.capture(around);
+        for (int y = 0; y < capture.height(); ++y)
+            for (int x = 0; x < capture.width(); ++x) {
+                const QRgb pixel = capture.pixel(x, y);
+                if (!square.contains(around.topLeft() + QPoint(x, y)) &&
+                    pixel != qRgb(255, 255, 255) && pixel != qRgb(0, 0, 0))
+                    return true;
+            }
+        return false;
+    };
+    const bool drawn = waitUntil(greyAround, 15s);
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    const bool cleared = waitUntil([&] { return !greyAround(); }, 5s);
+    xcb_disconnect(connection);
+    return drawn && cleared;
+}
+
+} // namespace
+
 // Openbox with xcompmgr casting shadows, as people run it: however the program's start meets the
 // compositor, the pill's window casts no shadow box; the room around the pill shows the window
 // below, untouched, on every start.
@@ -443,6 +485,7 @@ TEST(PillStarts, castsNoShadowBoxOnAnyStartUnderACompositorWithShadows)
                                .accessibility = false}));
     writeFinishedOnboarding(desktop.home());
     WindowBelow below(desktop.display());
+    ASSERT_TRUE(shadowsAreDrawn(desktop)) << "the compositor draws no shadow";
     const QRect pill(960 - 95, 0, 190, 28);
     // The pill's window and a shadow's reach around it, on the white window below.
     const QRect room(960 - 330 - 40, 0, 660 + 80, 400);

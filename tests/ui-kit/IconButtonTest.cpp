@@ -174,7 +174,6 @@ TEST_F(IconButtons, AButtonWithAMenuSaysSoAndOpensItWhenPressedByAssistiveTechno
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
-    EXPECT_TRUE(accessible->state().hasPopup);
     EXPECT_EQ(accessible->text(QAccessible::Name), "File shelf");
     QAccessibleActionInterface* actions = accessible->actionInterface();
     ASSERT_NE(actions, nullptr);
