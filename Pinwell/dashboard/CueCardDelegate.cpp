@@ -74,11 +74,11 @@ CueCardDelegate::CueCardDelegate(const CueViewContext& context, platform::Clock&
                                  CueFileThumbnailCache* thumbnails, QObject* parent)
     : QStyledItemDelegate(parent), m_context(context),
       m_hover(new CardMotion(
-          clock, [this] { return isReduced(); }, CardMotion::hover(), this)),
+          clock, [this] { return movesAtOnce(); }, CardMotion::hover(), this)),
       m_press(new CardMotion(
-          clock, [this] { return isReduced(); }, pressAnimation(), this)),
+          clock, [this] { return movesAtOnce(); }, pressAnimation(), this)),
       m_deleteButton(new CardMotion(
-          clock, [this] { return isReduced(); }, deleteButtonAnimation(), this)),
+          clock, [this] { return movesAtOnce(); }, deleteButtonAnimation(), this)),
       m_pictures(new CuePreviewImageLoader(thumbnails, this))
 {
     connect(m_hover, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
@@ -92,6 +92,13 @@ CueCardDelegate::~CueCardDelegate() = default;
 bool CueCardDelegate::isReduced() const
 {
     return dashboard_motion::isReduced(m_context.router);
+}
+
+bool CueCardDelegate::movesAtOnce() const
+{
+    // A hidden grid settles its cards at once: nothing runs while the dashboard is away.
+    const auto* view = qobject_cast<const QWidget*>(parent());
+    return isReduced() || (view && !view->isVisible());
 }
 
 CueCardDelegate::PressLook CueCardDelegate::pressLook(double progress, bool reduceMotion)

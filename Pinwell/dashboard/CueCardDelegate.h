@@ -89,6 +89,7 @@ private:
     void paintPlaceRow(QPainter& painter, const QRectF& row, const Continuation& cue,
                        bool rightToLeft) const;
     bool isReduced() const;
+    bool movesAtOnce() const;
 
     const CueViewContext& m_context;
     CardMotion* m_hover;

@@ -43,6 +43,8 @@ void CardMotion::setActive(const QUuid& card, bool active)
             m_values.insert(card, eavesly::detail::AnimatedValue(1, 0.005));
         else
             m_values.remove(card);
+        if (m_moving.isEmpty())
+            m_frame->stop();
         emit changed(card);
         return;
     }

@@ -232,6 +232,23 @@ TEST_F(GridCards, whenTheCardsMoveUnderAStillPointerTheHoverFollows)
     EXPECT_EQ(bool(grid->deleteButton()), under >= 0);
 }
 
+// A dashboard put away with a card under the pointer leaves nothing running: the card's hover and
+// its delete button settle at once.
+TEST_F(GridCards, aHiddenGridSettlesItsCardsAtOnce)
+{
+    const Continuation cue = noteCue("first", 1);
+    open({cue});
+    QCursor::setPos(grid->viewport()->mapToGlobal(onCard(0)));
+    QTest::mouseMove(grid->viewport(), onCard(0));
+    controller.advance(50ms);
+    ASSERT_EQ(cards->hoveredRow(), 0);
+    ASSERT_TRUE(cards->hoverMotion().isMoving()) << "put away while the hover eases in";
+    view->hide();
+    EXPECT_EQ(cards->hoverMotion().progress(cue.id), 0.0);
+    EXPECT_EQ(cards->deleteButtonMotion().progress(cue.id), 0.0);
+    EXPECT_EQ(controller.clock.activeTimerCount(), 0);
+}
+
 // The delete button of the card under the pointer fades in over 0.12 s and fades out again once
 // the pointer has moved on, drawn on the card it belongs to until it is gone.
 TEST_F(GridCards, theDeleteButtonFadesInAndOutWithThePointer)
