@@ -432,10 +432,10 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
 
 namespace {
 
-// Whether the compositor draws its shadows yet: it owns its selection before it has taken over
-// the screen, and a program started in between meets a compositor still setting itself up, which
-// no person's session does. A small solid window over the white window below shows its shadow
-// once the compositor draws; it is gone again before the test goes on.
+// Whether the compositor draws shadows yet: owning its selection says it runs, not that it draws,
+// and a check for shadows means nothing before it does. A small solid window over the white
+// window below shows its shadow once the compositor draws; it is gone again before the test goes
+// on.
 bool shadowsAreDrawn(PrivateDesktop& desktop)
 {
     xcb_connection_t* connection =
