@@ -167,13 +167,8 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     m_close->setFixedSize(28, 28);
     row->addWidget(m_close);
     // Plain buttons: the glyph alone, with nothing coming in under the pointer.
-    for (PinwellIconButton* button : {m_back, m_more, m_close}) {
-        PinwellIconButton::Look look = button->look();
-        look.hoverTint = std::nullopt;
-        look.plate = PinwellPalette::clear();
-        look.ring = PinwellPalette::clear();
-        button->setLook(look);
-    }
+    for (PinwellIconButton* button : {m_back, m_more, m_close})
+        button->setLook(PinwellIconButton::Look::plain(button->look()));
     column->addWidget(header);
     column->addSpacing(12);
 }

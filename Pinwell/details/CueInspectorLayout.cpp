@@ -215,11 +215,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     // moment after a copy while its name stays, so both are set here rather than as one label.
     auto* more = new PinwellIconButton(m_services.language, image(Hugeicon::more), header);
     more->setObjectName(QStringLiteral("cueActions"));
-    more->setLook({.glyphSide = 16,
-                   .tint = PinwellPalette::grey600(),
-                   .hoverTint = std::nullopt,
-                   .plate = PinwellPalette::clear(),
-                   .ring = PinwellPalette::clear()});
+    more->setLook(PinwellIconButton::Look::plain({.glyphSide = 16}));
     more->setFixedSize(24, 24);
     more->setMenu(m_actionsMenu);
     more->setEnabled(!m_noteSavePending && !isBusy());

@@ -9,12 +9,8 @@ PinwellIconButton* notchGlyphButton(const LanguageStore& language, Hugeicon icon
                                     bool pointsAlongReading, QWidget* parent)
 {
     auto* button = new PinwellIconButton(language, composerAwareImage(icon), parent);
-    button->setLook({.glyphSide = sidePoints(HugeiconSize::navigation),
-                     .tint = PinwellPalette::grey600(),
-                     .hoverTint = std::nullopt,
-                     .plate = PinwellPalette::clear(),
-                     .ring = PinwellPalette::clear(),
-                     .followsReading = pointsAlongReading});
+    button->setLook(PinwellIconButton::Look::plain(
+        {.glyphSide = sidePoints(HugeiconSize::navigation), .followsReading = pointsAlongReading}));
     button->setFixedSize(frame, frame);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);

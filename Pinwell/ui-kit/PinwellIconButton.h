@@ -47,6 +47,16 @@ public:
         // A glyph that points the way of reading (back, previous, next) is mirrored in a
         // right-to-left layout.
         bool followsReading = false;
+
+        // `look` as a plain glyph: nothing comes in under the pointer (no plate, no ring, the
+        // glyph keeps its colour).
+        static Look plain(Look look)
+        {
+            look.hoverTint = std::nullopt;
+            look.plate = PinwellPalette::clear();
+            look.ring = PinwellPalette::clear();
+            return look;
+        }
     };
 
     PinwellIconButton(const LanguageStore& store, platform::Clock& clock,

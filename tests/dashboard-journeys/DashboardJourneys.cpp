@@ -1291,6 +1291,22 @@ std::optional<QRect> shownButton(const AtspiNode& window, const QString& name)
     return std::nullopt;
 }
 
+// Waits until the one delete button a person can see is the one on `card`, or until none shows
+// when the pointer rests on no card.
+::testing::AssertionResult deleteButtonShowsOnlyOn(const AtspiNode& window, const QString& name,
+                                                   const std::optional<QRect>& card)
+{
+    const bool settled = waitUntil([&] {
+        const auto shown = shownButton(window, name);
+        return card ? shown && card->contains(*shown) : !shown;
+    });
+    if (settled)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (card ? "the card under the pointer shows no delete button"
+                    : "a card away from the pointer shows its delete button");
+}
+
 } // namespace
 
 class DashboardHoverJourney : public DashboardJourney,
@@ -1355,16 +1371,8 @@ TEST_P(DashboardHoverJourney, whenTheSheetOrPreviewGoesTheDeleteButtonIsWhereThe
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] { return !coverShows(200ms); })) << "Escape closes it";
 
-    const auto shownDeleteButton = [&] { return shownButton(*window, deleteCue); };
-    if (c.rest == Rest::onTheOtherCard) {
-        EXPECT_TRUE(waitUntil([&] {
-            const auto shown = shownDeleteButton();
-            return shown && otherCard->contains(*shown);
-        })) << "the card under the pointer shows no delete button";
-    } else {
-        EXPECT_TRUE(waitUntil([&] { return !shownDeleteButton(); }))
-            << "a card shows its delete button";
-    }
+    EXPECT_TRUE(deleteButtonShowsOnlyOn(
+        *window, deleteCue, c.rest == Rest::onTheOtherCard ? otherCard : std::optional<QRect>()));
     keepScreenshot(desktop, QStringLiteral("dashboard-hover-after-%1.png").arg(c.name));
 }
 
@@ -1412,16 +1420,7 @@ TEST_F(DashboardJourney, theSheetClosedWithItsButtonLeavesTheHoverWhereThePointe
     for (const AtspiNode& card : grid->children())
         if (const auto area = settledExtents(card); area && area->contains(rest))
             cardUnder = area;
-    const auto shownDeleteButton = [&] { return shownButton(*window, "Delete cue"); };
-    if (cardUnder) {
-        EXPECT_TRUE(waitUntil([&] {
-            const auto shown = shownDeleteButton();
-            return shown && cardUnder->contains(*shown);
-        })) << "the card under the pointer shows no delete button";
-    } else {
-        EXPECT_TRUE(waitUntil([&] { return !shownDeleteButton(); }))
-            << "a card away from the pointer shows its delete button";
-    }
+    EXPECT_TRUE(deleteButtonShowsOnlyOn(*window, "Delete cue", cardUnder));
     keepScreenshot(desktop, QStringLiteral("dashboard-hover-after-sheet-closed-by-its-button.png"));
 }
 
