@@ -37,6 +37,9 @@ constexpr int placementRequests = 2;
 constexpr qint64 lateFocusLimit = 1000;
 // How long a compositor may take to see a window shown.
 constexpr std::chrono::milliseconds compositorWait{300};
+// How far past a window's edges a compositor's shadow may reach, in pixels (xcompmgr's reaches 21
+// pixels past its edges by default).
+constexpr int shadowReach = 64;
 
 } // namespace
 
@@ -467,6 +470,7 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
     if (!m_isFocusWindow && detail::isButtonPress(message))
         m_focusBeforePress = detail::currentFocusOwner();
     const xcb_window_t window = xcb_window_t(winId());
+    showToCompositor(message);
     // A window manager may make the window another size than asked (one that misread its size
     // hints made it 65534 pixels square). Qt is not told: nothing is laid out, painted or
     // allocated for a size the program never asked for, and the window is asked back to its own.
@@ -487,7 +491,6 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
         followManagerFrame();
         m_placementCheck->start();
     }
-    showToCompositor(message);
     return false;
 }
 
@@ -495,7 +498,8 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
 // shown (xcompmgr does, for a frame the window manager sized before mapping it). A property
 // change tells it again, but only once it watches the frame; a change of the frame's size always
 // reaches it after the map. The window is first exposed once its frame is mapped too: the
-// server then sends the compositor the resize after the map.
+// server then sends the compositor the resize after the map. Once the frame has its size back,
+// the compositor has dropped the shadow, and the room the shadow took is drawn anew.
 void NotchPanel::showToCompositor(const void* message)
 {
     const xcb_window_t window = xcb_window_t(winId());
@@ -503,10 +507,22 @@ void NotchPanel::showToCompositor(const void* message)
         detail::declareOpaque(window);
         QTimer::singleShot(compositorWait, this,
                            [this] { detail::declareOpaque(xcb_window_t(winId())); });
-        m_resizeWhenExposed = true;
-    } else if (m_resizeWhenExposed && detail::isExpose(message, window)) {
-        m_resizeWhenExposed = false;
+        m_compositorNudge = CompositorNudge::awaitingExpose;
+    } else if (m_compositorNudge == CompositorNudge::awaitingExpose &&
+               detail::isExpose(message, window)) {
+        m_compositorNudge = CompositorNudge::awaitingResize;
         detail::nudgeHeight(window, requestedNativeGeometry().height());
+    } else if (m_compositorNudge == CompositorNudge::awaitingResize &&
+               !detail::isSentByClient(message) &&
+               detail::configuredSize(message, window) == requestedNativeGeometry().size()) {
+        // The toolkit drops a configuration that a later one of the same window follows: the
+        // shorter one may never be seen here.
+        m_compositorNudge = CompositorNudge::none;
+        if (m_compositing.isActiveOn(screenNumber()))
+            detail::redrawRootArea(
+                window, detail::rootGeometry(window)
+                            .value_or(requestedNativeGeometry())
+                            .adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach));
     }
 }
 

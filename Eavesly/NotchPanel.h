@@ -191,8 +191,9 @@ private:
     // in it.
     unsigned long m_frameWindow = 0;
     QPoint m_frameOffset;
-    // Mapped and not exposed since: its frame may not show yet.
-    bool m_resizeWhenExposed = false;
+    // Where the window is in showing itself anew to a compositor after a map.
+    enum class CompositorNudge { none, awaitingExpose, awaitingResize };
+    CompositorNudge m_compositorNudge = CompositorNudge::none;
     QPointer<FullScreenWindows> m_fullScreenWindows;
     bool m_coveredByFullScreen = false;
     bool m_overFullScreen = false;

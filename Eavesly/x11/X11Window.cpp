@@ -216,6 +216,26 @@ void nudgeHeight(xcb_window_t window, int height)
     });
 }
 
+void redrawRootArea(xcb_window_t window, const QRect& area)
+{
+    withConnection(window, [window, area](xcb_connection_t* connection) {
+        const auto geometry = xcbReply<xcb_get_geometry_reply_t>(
+            connection, xcb_get_geometry(connection, window).sequence);
+        const QRect onRoot = geometry ? area.intersected(QRect(0, 0, 32767, 32767)) : QRect();
+        if (onRoot.isEmpty())
+            return;
+        xcb_expose_event_t expose{};
+        expose.response_type = XCB_EXPOSE;
+        expose.window = geometry->root;
+        expose.x = uint16_t(onRoot.x());
+        expose.y = uint16_t(onRoot.y());
+        expose.width = uint16_t(onRoot.width());
+        expose.height = uint16_t(onRoot.height());
+        xcb_send_event(connection, 0, geometry->root, XCB_EVENT_MASK_EXPOSURE,
+                       reinterpret_cast<const char*>(&expose));
+    });
+}
+
 namespace {
 
 void setShape(xcb_window_t window, xcb_shape_kind_t kind, const std::vector<QRect>& rectangles)
@@ -373,6 +393,11 @@ bool isExpose(const void* event, xcb_window_t window)
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     return (generic->response_type & ~0x80) == XCB_EXPOSE &&
            static_cast<const xcb_expose_event_t*>(event)->window == window;
+}
+
+bool isSentByClient(const void* event)
+{
+    return (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x80) != 0;
 }
 
 bool isButtonPress(const void* event)

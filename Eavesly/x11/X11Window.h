@@ -25,6 +25,12 @@ void declareOpaque(xcb_window_t window);
 // saw the window shown, until that window's size changes again.
 void nudgeHeight(xcb_window_t window, int height);
 
+// Asks whoever draws the root window of `window` (a compositor) to draw `area` of it anew (root
+// coordinates, pixels), as the server asks when part of the screen is uncovered. When xcompmgr
+// drops such a shadow it redraws only the window's own rectangle, and the part of the shadow
+// outside it stays on the screen until something else changes there.
+void redrawRootArea(xcb_window_t window, const QRect& area);
+
 // Motif hints that ask a window manager for no decoration and none of its own actions on the
 // window: it neither moves, resizes, minimises, maximises nor closes it.
 void forbidManagerActions(xcb_window_t window);
@@ -99,6 +105,9 @@ bool isMapNotify(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) asks `window` to draw a part of itself again,
 // which the server asks only of a window that shows (it and every window it is in are mapped).
 bool isExpose(const void* event, xcb_window_t window);
+// Whether a client sent the event (SendEvent), rather than the server reporting what happened:
+// window managers send a window a configuration of their own along with the server's.
+bool isSentByClient(const void* event);
 // Whether `event` (an xcb event of Qt's connection) says that `window` got another parent, and
 // whether that parent is the root window.
 bool isReparentNotify(const void* event, xcb_window_t window);

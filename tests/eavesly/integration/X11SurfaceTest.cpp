@@ -169,16 +169,26 @@ public:
         sync();
     }
 
-    // Hears of every window made a child of the root window: mapped, unmapped, configured.
-    void watchTopLevelWindows()
+    // Draws the desktop, as far as windows can tell: owns the compositing manager's selection and
+    // hears of every window made a child of the root window (mapped, unmapped, configured) and of
+    // each part of the root window it is asked to draw anew.
+    void actAsCompositor()
     {
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        const xcb_window_t owner = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, owner, m_root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const auto atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, 13, "_NET_WM_CM_S0"), nullptr);
+        xcb_set_selection_owner(m_connection, owner, atom->atom, XCB_CURRENT_TIME);
+        std::free(atom);
         sync();
     }
 
     // What the server told of `window` since the last call, as a compositor hears it: "map",
-    // "unmap", and the size of each configuration ("660x364").
+    // "unmap", the size of each configuration ("660x364"), and the parts of the root window it
+    // was asked to draw anew by a window ("redraw 566,0 788x428").
     QStringList changesOf(xcb_window_t window)
     {
         sync();
@@ -188,12 +198,19 @@ public:
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
             if (type == XCB_MAP_NOTIFY && map->window == window)
                 changes << QStringLiteral("map");
             else if (type == XCB_UNMAP_NOTIFY && unmap->window == window)
                 changes << QStringLiteral("unmap");
             else if (type == XCB_CONFIGURE_NOTIFY && configure->window == window)
                 changes << QStringLiteral("%1x%2").arg(configure->width).arg(configure->height);
+            else if (event->response_type & 0x80 && type == XCB_EXPOSE && expose->window == m_root)
+                changes << QStringLiteral("redraw %1,%2 %3x%4")
+                               .arg(expose->x)
+                               .arg(expose->y)
+                               .arg(expose->width)
+                               .arg(expose->height);
             std::free(event);
         }
         return changes;
@@ -329,19 +346,21 @@ TEST_F(X11SurfaceTest, aWindowMadeAnotherSizeIsNotPaintedAndGoesBack)
 }
 
 // A compositor that made a shadow for the window before it saw it shown drops it when the window's
-// size changes: each time the window is shown, its size changes after the map and comes back. A
-// move by someone else is no showing.
-TEST_F(X11SurfaceTest, eachShowingIsFollowedByAResizeAndBack)
+// size changes, and what it drew of that shadow beyond the window stays until that room is drawn
+// anew: each time the window is shown, its size changes after the map and comes back, and then the
+// room around it is drawn anew. A move by someone else is no showing.
+TEST_F(X11SurfaceTest, eachShowingIsFollowedByAResizeAndBackAndTheRoomAroundIsDrawnAnew)
 {
-    driver.watchTopLevelWindows();
+    driver.actAsCompositor();
     auto presenter = install(NotchConfiguration::standard());
     const xcb_window_t window = windowOf(*presenter);
     NotchPanel* panel = presenter->panel();
     QStringList changes;
+    const QString showing = QStringLiteral("660x363 660x364 redraw 566,0 788x428");
     const auto showingSeen = [&] {
         changes << driver.changesOf(window);
         const auto last = changes.lastIndexOf(QStringLiteral("map"));
-        return last >= 0 && changes.mid(last).join(' ').contains(QStringLiteral("660x363 660x364"));
+        return last >= 0 && changes.mid(last).join(' ').contains(showing);
     };
     EXPECT_TRUE(spinUntil(showingSeen, deadline)) << changes.join(' ').toStdString();
 
@@ -355,13 +374,18 @@ TEST_F(X11SurfaceTest, eachShowingIsFollowedByAResizeAndBack)
         },
         deadline));
     changes << driver.changesOf(window);
-    EXPECT_FALSE(changes.contains(QStringLiteral("660x363"))) << changes.join(' ').toStdString();
+    EXPECT_FALSE(changes.join(' ').contains(QStringLiteral("660x363")))
+        << changes.join(' ').toStdString();
+    EXPECT_FALSE(changes.join(' ').contains(QStringLiteral("redraw")))
+        << changes.join(' ').toStdString();
 
     changes.clear();
     panel->hide();
     panel->showOnTop();
     EXPECT_TRUE(spinUntil(showingSeen, deadline)) << changes.join(' ').toStdString();
     EXPECT_EQ(changes.count(QStringLiteral("660x363")), 1) << changes.join(' ').toStdString();
+    EXPECT_EQ(changes.filter(QStringLiteral("redraw")).size(), 1)
+        << changes.join(' ').toStdString();
 }
 
 TEST_F(X11SurfaceTest, inputShapeIsTheInteractiveRectangleWhileExpanded)
