@@ -90,8 +90,11 @@ bool X11PointerEvents::nativeEventFilter(const QByteArray& eventType, void* mess
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const uint8_t type = event->response_type & ~0x80;
     // Warped pointers (xdotool, remote desktops) make no raw events; they cross and move over
-    // the program's own windows like any pointer, and the core events say so.
-    if (type == XCB_MOTION_NOTIFY || type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+    // the program's own windows like any pointer, and the core events say so. None says so while
+    // the window is off the screen (a window manager lets it go, and it is mapped again on its
+    // own): once it is back, where the pointer went meanwhile counts as a move.
+    if (type == XCB_MOTION_NOTIFY || type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY ||
+        type == XCB_MAP_NOTIFY) {
         dispatch(false);
         return false;
     }

@@ -10,8 +10,8 @@ namespace eavesly::detail {
 // XInput2 raw motion and raw button events selected on the root window of Qt's own connection:
 // the server sends them for every pointer device whichever window is under the pointer, and Qt
 // hands them to this filter on the main thread. A warped pointer makes no raw events, so the
-// motion and crossing events of the program's own windows count as moves too. Events are
-// selected only while someone listens, so a still pointer costs nothing.
+// motion and crossing events of the program's own windows, and their maps, count as moves too.
+// Events are selected only while someone listens, so a still pointer costs nothing.
 class X11PointerEvents final : public PointerEventSource, public QAbstractNativeEventFilter {
 public:
     X11PointerEvents();
