@@ -1,7 +1,9 @@
 // The real program's pill under the window managers people use (none, openbox, fluxbox, IceWM,
 // i3, xfwm4), with and without a compositor and at 2x: the resting pill is drawn at the top centre
 // at its size, casts no shadow, lets presses beside it reach the window below and never takes the
-// keyboard; a window shown full screen neither hides the pill nor takes a cue's return unseen.
+// keyboard; a window shown full screen neither hides the pill nor takes a cue's return unseen; the
+// composer a quick pass of the pointer opens closes once the pointer left, keys then reaching the
+// window below.
 #include "AppShellFixtures.h"
 #include "PinwellPills.h"
 #include "WindowBelow.h"
@@ -337,6 +339,115 @@ INSTANTIATE_TEST_SUITE_P(
         ManagerCase{"i3", WindowManager::i3, Compositor::none},
         ManagerCase{"xfwm4WithItsCompositor", WindowManager::xfwm4, Compositor::none}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The keys that reach one window, seen from a connection of the test's own (any number of
+// clients may ask for a window's key presses).
+class KeysReaching {
+public:
+    KeysReaching(const QString& display, xcb_window_t window)
+        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~KeysReaching() { xcb_disconnect(m_connection); }
+    KeysReaching(const KeysReaching&) = delete;
+    KeysReaching& operator=(const KeysReaching&) = delete;
+
+    int count()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+                ++m_count;
+            std::free(event);
+        }
+        return m_count;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    int m_count = 0;
+};
+
+class PassOverThePill : public ::testing::TestWithParam<ManagerCase> {};
+
+} // namespace
+
+// A person types in an application while their pointer passes quickly over the resting pill on
+// its way elsewhere, moved the way xdotool and remote desktops move it (warped, step by step):
+// the composer the pass opens closes once the pointer has left, and what they type next reaches
+// their application. i3 gives the keyboard to the pill's window as the pointer crosses it, and
+// the pill leaves i3 for it: its window is off the screen while the pointer goes.
+TEST_P(PassOverThePill, theComposerItOpensClosesOnceThePointerLeftAndKeysReachTheWindowBelow)
+{
+    const ManagerCase& c = GetParam();
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.windowManager = c.manager,
+                               .compositor = c.compositor,
+                               .trayHost = false,
+                               .notifications = false,
+                               .accessibility = false}));
+    writeFinishedOnboarding(desktop.home());
+    WindowBelow below(desktop.display());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return showsInk(desktop, onTheIdlePill); }, 15s))
+        << pinwell.logTail();
+    const QList<PillWindow> pills = pillWindowsOf(desktop.x(), pinwell.pid());
+    ASSERT_EQ(pills.size(), 1);
+    const xcb_window_t pillWindow = pills.first().window;
+
+    const quint32 terminal =
+        desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+    ASSERT_NE(terminal, 0U);
+    desktop.paintWindow(terminal, applicationColour & 0xFFFFFF);
+    desktop.placeWindow(terminal, QRect(0, 0, 1920, 1080));
+    ASSERT_TRUE(waitUntil([&] { return showsApplication(desktop, QPoint(960, 600)); }));
+    desktop.giveKeyboard(terminal);
+    ASSERT_TRUE(waitUntil([&] { return desktop.x().holdsKeyboard(terminal); }));
+    KeysReaching keys(desktop.display(), terminal);
+
+    // Along the top of the screen across the pill in about a quarter of a second, then down.
+    desktop.input().warpPointer(QPoint(960, 600));
+    for (int x = 960 - 200; x <= 960 + 200; x += 25) {
+        desktop.input().warpPointer(QPoint(x, 10));
+        QThread::msleep(15);
+    }
+    desktop.input().warpPointer(QPoint(960, 600));
+
+    // The pill back at rest, alone at the top centre: the composer has closed (a window the
+    // window manager has let go shows nothing, closed or not).
+    const QRect top(0, 0, 1920, 300);
+    const QRect pill(960 - 95, 0, 190, 28);
+    const auto rests = [&] {
+        const QRect box = inkBox(desktop, top);
+        return std::abs(box.left() - pill.left()) <= 2 &&
+               std::abs(box.right() - pill.right()) <= 2 && box.top() == 0 &&
+               std::abs(box.bottom() - pill.bottom()) <= 2;
+    };
+    EXPECT_TRUE(waitUntil(rests, 3s)) << "the composer stayed open after the pointer left";
+    keepScreenshot([&] { return desktop.capture(); },
+                   QStringLiteral("pass-over-the-pill-on-%1.png").arg(c.name));
+    ASSERT_TRUE(desktop.input().type(QStringLiteral("ls")));
+    EXPECT_TRUE(waitUntil([&] { return keys.count() == 2; }, 3s))
+        << keys.count() << " of 2 keys reached the window below";
+    EXPECT_FALSE(desktop.x().holdsKeyboard(pillWindow)) << "the pill kept the keyboard";
+    EXPECT_TRUE(rests()) << "the composer opened again";
+    keepScreenshot([&] { return desktop.capture(); },
+                   QStringLiteral("typed-after-a-pass-over-the-pill-on-%1.png").arg(c.name));
+
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PassOverThePill,
+                         ::testing::Values(ManagerCase{"i3", WindowManager::i3, Compositor::none},
+                                           ManagerCase{"openbox", WindowManager::openbox,
+                                                       Compositor::none}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Fluxbox on two monitors, in mode "all": through every arrangement of the monitors (side by
 // side either way, one off and back on at either side, the primary changed, one made smaller)
