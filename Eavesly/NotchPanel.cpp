@@ -507,7 +507,10 @@ void NotchPanel::showToCompositor(const void* message)
         detail::declareOpaque(window);
         QTimer::singleShot(compositorWait, this,
                            [this] { detail::declareOpaque(xcb_window_t(winId())); });
-        m_compositorNudge = CompositorNudge::awaitingExpose;
+        // Without a compositor there is no shadow to drop, and fluxbox draws its frame's bottom
+        // row, which the window's shape no longer covers, after the window grows back.
+        m_compositorNudge =
+            isComposited() ? CompositorNudge::awaitingExpose : CompositorNudge::none;
     } else if (m_compositorNudge == CompositorNudge::awaitingExpose &&
                detail::isExpose(message, window)) {
         m_compositorNudge = CompositorNudge::awaitingResize;
@@ -518,7 +521,7 @@ void NotchPanel::showToCompositor(const void* message)
         // The toolkit drops a configuration that a later one of the same window follows: the
         // shorter one may never be seen here.
         m_compositorNudge = CompositorNudge::none;
-        if (m_compositing.isActiveOn(screenNumber()))
+        if (isComposited())
             detail::redrawRootArea(
                 window, detail::rootGeometry(window)
                             .value_or(requestedNativeGeometry())

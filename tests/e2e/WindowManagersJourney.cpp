@@ -143,7 +143,7 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
                                .accessibility = false,
                                .scale = d.scale}));
     writeFinishedOnboarding(desktop.home());
-    WindowBelow below(desktop.display());
+    WindowBelow below(desktop.display(), 1000);
     ServiceProcess& pinwell = desktop.launchPinwell();
     const int s = d.scale;
     const QRect top(0, 0, 1920, 120 * s);
@@ -164,9 +164,16 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
     const xcb_window_t pillWindow = pills.first().window;
     EXPECT_EQ(pills.first().frame.size(), QSize(660 * s, 448 * s));
 
-    // The window's room around the pill shows what is below it, never a shadow.
-    for (const QPoint p : {QPoint(700, 150 * s), QPoint(960, 100 + 50 * s), QPoint(1250, 40)})
-        EXPECT_EQ(pixelAt(desktop, p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
+    // The window's room around the pill shows what is below it, down to its bottom row: never a
+    // shadow or a frame's line.
+    const QRect frame = pills.first().frame;
+    const QImage room = desktop.capture(frame);
+    int drawn = 0;
+    for (int y = 0; y < room.height(); ++y)
+        for (int x = 0; x < room.width(); ++x)
+            drawn += !pill.adjusted(-3, 0, 3, 3).contains(frame.topLeft() + QPoint(x, y)) &&
+                     room.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(drawn, 0) << "pixels drawn in the pill's window around the pill";
 
     // Beside the pill and below it, in its window's room (the pill takes presses 44 points to
     // each side of it, its hit padding): the presses reach the window below.

@@ -169,13 +169,19 @@ public:
         sync();
     }
 
-    // Draws the desktop, as far as windows can tell: owns the compositing manager's selection and
-    // hears of every window made a child of the root window (mapped, unmapped, configured) and of
-    // each part of the root window it is asked to draw anew.
-    void actAsCompositor()
+    // Hears, as a compositor does, of every window made a child of the root window (mapped,
+    // unmapped, configured) and of each part of the root window it is asked to draw anew.
+    void watchTopLevelWindows()
     {
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        sync();
+    }
+
+    // Draws the desktop, as far as windows can tell: owns the compositing manager's selection.
+    void actAsCompositor()
+    {
+        watchTopLevelWindows();
         const xcb_window_t owner = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, owner, m_root, -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -385,6 +391,28 @@ TEST_F(X11SurfaceTest, eachShowingIsFollowedByAResizeAndBackAndTheRoomAroundIsDr
     EXPECT_TRUE(spinUntil(showingSeen, deadline)) << changes.join(' ').toStdString();
     EXPECT_EQ(changes.count(QStringLiteral("660x363")), 1) << changes.join(' ').toStdString();
     EXPECT_EQ(changes.filter(QStringLiteral("redraw")).size(), 1)
+        << changes.join(' ').toStdString();
+}
+
+// Without a compositor there is no shadow to drop: the window keeps its size when shown.
+TEST_F(X11SurfaceTest, withoutACompositorAShowingKeepsItsSize)
+{
+    driver.watchTopLevelWindows();
+    auto presenter = install(NotchConfiguration::standard());
+    const xcb_window_t window = windowOf(*presenter);
+    NotchPanel* panel = presenter->panel();
+    panel->hide();
+    panel->showOnTop();
+    QStringList changes;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            changes << driver.changesOf(window);
+            return changes.contains(QStringLiteral("map")) && panel->windowHandle()->isExposed();
+        },
+        deadline));
+    spinUntil([] { return false; }, 500ms);
+    changes << driver.changesOf(window);
+    EXPECT_FALSE(changes.join(' ').contains(QStringLiteral("660x363")))
         << changes.join(' ').toStdString();
 }
 
