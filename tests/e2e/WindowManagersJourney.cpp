@@ -435,7 +435,11 @@ TEST_P(PassOverThePill, theComposerItOpensClosesOnceThePointerLeftAndKeysReachTh
                std::abs(box.right() - pill.right()) <= 2 && box.top() == 0 &&
                std::abs(box.bottom() - pill.bottom()) <= 2;
     };
-    EXPECT_TRUE(waitUntil(rests, 3s)) << "the composer stayed open after the pointer left";
+    // The pass opens the composer, which takes the keyboard; on a busy machine it may open only
+    // after the pointer has left.
+    waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow) || !rests(); }, 5s);
+    EXPECT_TRUE(waitUntil([&] { return rests() && !desktop.x().holdsKeyboard(pillWindow); }, 3s))
+        << "the composer stayed open after the pointer left";
     keepScreenshot([&] { return desktop.capture(); },
                    QStringLiteral("pass-over-the-pill-on-%1.png").arg(c.name));
     ASSERT_TRUE(desktop.input().type(QStringLiteral("ls")));
