@@ -123,6 +123,18 @@ void PrintTo(const Desktop& d, std::ostream* out)
     *out << d.name;
 }
 
+// A desktop of a window manager and a compositor alone: no tray, notifications or accessibility
+// bus.
+DesktopOptions bareDesktop(WindowManager manager, Compositor compositor, int scale = 1)
+{
+    return {.windowManager = manager,
+            .compositor = compositor,
+            .trayHost = false,
+            .notifications = false,
+            .accessibility = false,
+            .scale = scale};
+}
+
 class PillOnDesktops : public ::testing::TestWithParam<Desktop> {};
 
 } // namespace
@@ -136,12 +148,7 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
 {
     const Desktop& d = GetParam();
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = d.manager,
-                               .compositor = d.compositor,
-                               .trayHost = false,
-                               .notifications = false,
-                               .accessibility = false,
-                               .scale = d.scale}));
+    ASSERT_TRUE(desktop.start(bareDesktop(d.manager, d.compositor, d.scale)));
     writeFinishedOnboarding(desktop.home());
     WindowBelow below(desktop.display(), 1000);
     ServiceProcess& pinwell = desktop.launchPinwell();
@@ -271,11 +278,7 @@ TEST_P(WindowManagers, thePillLetsPressesThroughAndFullScreenWindowsNeverHideItU
 {
     const ManagerCase& c = GetParam();
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = c.manager,
-                               .compositor = c.compositor,
-                               .trayHost = false,
-                               .notifications = false,
-                               .accessibility = false}));
+    ASSERT_TRUE(desktop.start(bareDesktop(c.manager, c.compositor)));
     writeFinishedOnboarding(desktop.home());
     WindowBelow below(desktop.display());
     ServiceProcess* pinwell = &desktop.launchPinwell();
@@ -393,11 +396,7 @@ TEST_P(PassOverThePill, theComposerItOpensClosesOnceThePointerLeftAndKeysReachTh
 {
     const ManagerCase& c = GetParam();
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = c.manager,
-                               .compositor = c.compositor,
-                               .trayHost = false,
-                               .notifications = false,
-                               .accessibility = false}));
+    ASSERT_TRUE(desktop.start(bareDesktop(c.manager, c.compositor)));
     writeFinishedOnboarding(desktop.home());
     WindowBelow below(desktop.display());
     ServiceProcess& pinwell = desktop.launchPinwell();
@@ -600,11 +599,7 @@ bool shadowsAreDrawn(PrivateDesktop& desktop)
 TEST(PillStarts, castsNoShadowBoxOnAnyStartUnderACompositorWithShadows)
 {
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = WindowManager::openbox,
-                               .compositor = Compositor::xcompmgrShadows,
-                               .trayHost = false,
-                               .notifications = false,
-                               .accessibility = false}));
+    ASSERT_TRUE(desktop.start(bareDesktop(WindowManager::openbox, Compositor::xcompmgrShadows)));
     writeFinishedOnboarding(desktop.home());
     WindowBelow below(desktop.display());
     ASSERT_TRUE(shadowsAreDrawn(desktop)) << "the compositor draws no shadow";
