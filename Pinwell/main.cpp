@@ -126,6 +126,11 @@ int main(int argc, char** argv)
     // shared memory every repaint of a region painted just before waits for the server's
     // round trip, several wake-ups for each frame of a small animation.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Every window is painted in memory; without this the media library turns each frame of the
+    // capture hint's clip into an image through a hidden OpenGL context, which on a desktop
+    // without a graphics driver compiles its shaders in software: about 0.4 s of the main
+    // thread at the hint's first frame, with the pill not yet drawn.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv); // the font database needs the application object first
     QApplication::setApplicationName(QStringLiteral("Pinwell"));
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));

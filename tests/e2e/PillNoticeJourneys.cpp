@@ -135,16 +135,17 @@ TEST_P(PillNoticeJourney, thePreviewedCaptureHintShowsInThePillAndLeavesByItself
     ASSERT_TRUE(face);
     EXPECT_LE(face->top(), 2) << "the hint is not in the pill at the top of the screen";
 
-    // Under the pointer the hint grows to show its question in white beside its picture.
-    const int before = whitePixels(stillScreen(desktop, noticeArea));
+    // Under the pointer the hint shows its question in white beside its picture. The hint is on
+    // screen for a few seconds only, and its clip is playing (lighting up to about 20 pixels): the
+    // hint is read at once, not once the screen is still.
+    const int before = whitePixels(desktop.capture(*face));
     desktop.input().movePointer(face->center());
-    QImage shot;
-    EXPECT_TRUE(waitUntil([&] {
-        shot = stillScreen(desktop, noticeArea);
-        // The Arabic question, "هل هناك ما تتركه هنا؟", lights about 90 pixels, the English one
-        // several hundred.
-        return whitePixels(shot) > before + 50;
-    })) << "the hint did not show its question";
+    // The Arabic question, "هل هناك ما تتركه هنا؟", lights about 80 pixels, the English one
+    // about 250.
+    EXPECT_TRUE(waitUntil([&] { return whitePixels(desktop.capture(*face)) > before + 50; }))
+        << "the hint did not show its question";
+    // Under the pointer the hint stays, and its clip ends on its last frame.
+    const QImage shot = stillScreen(desktop, noticeArea);
     keepScreenshot(shot, "pill-capture-hint" + suffix() + ".png");
 
     desktop.input().movePointer(QPoint(960, 700));
