@@ -21,6 +21,16 @@ QString fileDragTool()
     return QStringLiteral(PINWELL_FILE_DRAG_TOOL);
 }
 
+// How many pixels of `now` are much lighter than in `before`, as a line drawn over black is.
+int lightenedPixels(const QImage& before, const QImage& now)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(before.height(), now.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), now.width()); ++x)
+            count += qGray(now.pixel(x, y)) - qGray(before.pixel(x, y)) > 40 ? 1 : 0;
+    return count;
+}
+
 // The composer's session with a few files in the home folder.
 struct FileSession : ComposerSession {
     explicit FileSession(const QString& language = QStringLiteral("C.UTF-8"))
@@ -51,6 +61,17 @@ struct FileSession : ComposerSession {
             desktop.input().movePointer(from + (to - from) * i / steps, 1);
             std::this_thread::sleep_for(20ms);
         }
+    }
+
+    // A loaded machine may start a drag, or show it to the window below, after the pointer has
+    // arrived: the pointer stirs at `at` until the drag has `arrived`, as a hand waits for it.
+    bool stirUntil(QPoint at, const std::function<bool()>& arrived)
+    {
+        int stir = 0;
+        return waitUntil([&] {
+            desktop.input().movePointer(at + QPoint(++stir % 2 * 4, 0), 1);
+            return arrived();
+        });
     }
 
     // Opens the composer with the capture hot key and switches it to a file; says where it got
@@ -179,10 +200,16 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     const QRect twoWindow = windowsOf(s.desktop.x(), two.pid()).first();
     const auto shelfArea = invitation->screenExtents();
     ASSERT_TRUE(shelfArea);
+    const QRect composer(s.pill().center().x() - 420, 0, 840, 360);
+    const QImage resting = s.stillAround(composer);
     s.desktop.input().movePointer(twoWindow.center());
     s.desktop.input().press(MouseButton::left);
     s.dragTo(twoWindow.center() + QPoint(30, 0), 6);
     s.dragTo(shelfArea->center());
+    // Files over the shelf: it draws a line around itself.
+    EXPECT_TRUE(s.stirUntil(shelfArea->center(), [&] {
+        return lightenedPixels(resting, s.desktop.capture().copy(composer)) > 100;
+    })) << "the drag never reached the shelf";
     s.desktop.input().release(MouseButton::left);
     ASSERT_TRUE(waitUntil([&] {
         const QByteArray shelf = readAll(s.shelfFile());
@@ -208,11 +235,7 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     s.desktop.input().press(MouseButton::left);
     s.dragTo(tile->center() + QPoint(20, 20), 6);
     s.dragTo(targetWindow.center());
-    // A loaded machine may start the drag after the pointer has arrived: the pointer stirs over
-    // the target until the drag has entered it, as a hand does, then lets go.
-    int stir = 0;
-    EXPECT_TRUE(waitUntil([&] {
-        s.desktop.input().movePointer(targetWindow.center() + QPoint(++stir % 2 * 4, 0), 1);
+    EXPECT_TRUE(s.stirUntil(targetWindow.center(), [&] {
         return QFile::exists(received + ".entered");
     })) << "the drag never reached the drop window";
     s.desktop.input().release(MouseButton::left);
