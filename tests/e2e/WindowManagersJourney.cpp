@@ -435,8 +435,9 @@ TEST_P(PassOverThePill, theComposerItOpensClosesOnceThePointerLeftAndKeysReachTh
                std::abs(box.bottom() - pill.bottom()) <= 2;
     };
     // The pass opens the composer, which takes the keyboard; on a busy machine it may open only
-    // after the pointer has left.
-    waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow) || !rests(); }, 5s);
+    // well after the pointer has left.
+    EXPECT_TRUE(waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow) || !rests(); }))
+        << "the pass did not open the composer";
     EXPECT_TRUE(waitUntil([&] { return rests() && !desktop.x().holdsKeyboard(pillWindow); }, 3s))
         << "the composer stayed open after the pointer left";
     keepScreenshot([&] { return desktop.capture(); },
