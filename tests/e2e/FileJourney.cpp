@@ -208,7 +208,7 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     s.dragTo(shelfArea->center());
     // Files over the shelf: it draws a line around itself.
     EXPECT_TRUE(s.stirUntil(shelfArea->center(), [&] {
-        return lightenedPixels(resting, s.desktop.capture().copy(composer)) > 100;
+        return lightenedPixels(resting, s.desktop.capture(composer)) > 100;
     })) << "the drag never reached the shelf";
     s.desktop.input().release(MouseButton::left);
     ASSERT_TRUE(waitUntil([&] {
