@@ -32,6 +32,14 @@ bool standsFor(const ReminderRequestSnapshot& snapshot, const QDateTime& time)
     return snapshot.deliveredAt && *snapshot.deliveredAt >= time;
 }
 
+// The moment a reminder's notification fires: its time rounded up to a whole second.
+QDateTime notificationFireDate(const QDateTime& time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const qint64 ceilSeconds = ms >= 0 ? (ms + 999) / 1000 : -(-ms / 1000);
+    return QDateTime::fromSecsSinceEpoch(ceilSeconds, Qt::UTC);
+}
+
 QHash<QString, QList<int>> indexByIdentifier(const std::vector<ReminderRequestSnapshot>& snapshots)
 {
     QHash<QString, QList<int>> index;
@@ -241,8 +249,7 @@ NotificationRequest PinwellNotificationService::reconciledRequest(const Desired&
     const QDateTime& time = desired.fireTime;
     // Fires at the next whole second; "reminderDate" keeps the exact time.
     const qint64 ms = time.toMSecsSinceEpoch();
-    const qint64 ceilSeconds = ms >= 0 ? (ms + 999) / 1000 : -(-ms / 1000);
-    const QDateTime fire = QDateTime::fromSecsSinceEpoch(ceilSeconds, Qt::UTC);
+    const QDateTime fire = notificationFireDate(time);
     const bool hasReminder = effectiveReminderDate(cue).has_value();
     return {desired.identifier,
             {localized(m_language, hasReminder ? "Reminder due" : "Something is waiting"),
@@ -329,7 +336,9 @@ PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedO
             plan.states.insert(cue.id, State::disabled);
         } else if (!allowed) {
             plan.states.insert(cue.id, State::permissionDenied);
-        } else if (*fact.time <= now) {
+        } else if (notificationFireDate(*fact.time) <= now) {
+            // Until the whole second it fires at, the request is still to come: a
+            // reconciliation in that moment keeps it rather than taking it away unsent.
             plan.states.insert(cue.id, State::dueUnconfirmed);
         } else {
             want(identifier, cue, fact.uuid, *fact.time);

@@ -146,6 +146,31 @@ TEST_F(ReminderReconciliationTest, aDueReminderWithoutDeliveryIsDueUnconfirmedAn
     EXPECT_EQ(center.deliveredList.size(), 1u);
 }
 
+// The request fires at the whole second after the reminder time. A reconciliation in between
+// (the pill woke the reminder at its exact time and the person opened its card) finds the time
+// passed but the notification still to come: the request stays and fires.
+TEST_F(ReminderReconciliationTest, aReminderWhoseNotificationIsStillToComeKeepsItsRequest)
+{
+    const QDateTime at = clock.now().addSecs(60).addMSecs(250);
+    const auto cue = noteCue(1, "Stretch", at);
+    reconcile({cue});
+    ASSERT_EQ(center.pendingList.size(), 1u);
+
+    clock.advance(std::chrono::milliseconds(60'400));
+    ASSERT_GT(clock.now(), at);
+    auto report = reconcile({cue});
+    EXPECT_EQ(report.states.value(cue.id), State::scheduled);
+    ASSERT_EQ(center.pendingList.size(), 1u) << "the request was taken away before it fired";
+    EXPECT_EQ(center.pendingList[0].identifier, noteID(1));
+    EXPECT_EQ(center.added.size(), 1u);
+
+    // Past its whole second and not shown: the time went by without an alert.
+    clock.advance(std::chrono::milliseconds(600));
+    report = reconcile({cue});
+    EXPECT_EQ(report.states.value(cue.id), State::dueUnconfirmed);
+    EXPECT_TRUE(center.pendingList.empty());
+}
+
 TEST_F(ReminderReconciliationTest, settingAReminderAsideStartsANewOccurrence)
 {
     auto cue = noteCue(1, "x", clock.now().addSecs(-60));
