@@ -111,21 +111,49 @@ struct Day {
         return waitShowing(*application, {}, peekName, deadline);
     }
 
-    // Brings `window` to the front and says whether a peek came there.
+    // Brings `window` to the front and says whether the screen showed a peek there.
     bool peeksAt(quint32 window, std::chrono::milliseconds deadline = defaultWait)
     {
-        return desktop.activateWindow(window) && peek(deadline).has_value();
+        return desktop.activateWindow(window) &&
+               waitUntil([&] { return peekOnScreen(); }, deadline);
     }
 
-    // Points at the peek as soon as it shows (a peek not pointed at goes after a few seconds),
-    // clicks its face once it has settled and waits for the card's Done button. `peekShot`, when
-    // given, is the picture of the held peek.
+    // A band of the screen across the middle of where a peek shows: below the resting pill (28
+    // pixels tall; a peek grows past twice that) and inside the peek's black body.
+    QRect peekBand() { return QRect(desktop.x().screenSize().width() / 2 - 120, 36, 240, 20); }
+
+    // Whether the screen shows the pill grown into a peek (or the card a peek opens): its black
+    // body fills at least half the band below the resting pill (its face and its text, once
+    // pointed at, take up to a third); what the pill rests over has no black to speak of there.
+    bool peekOnScreen()
+    {
+        const QImage seen = desktop.capture(peekBand());
+        if (seen.isNull())
+            return false;
+        qsizetype black = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) {
+                const QRgb pixel = seen.pixel(x, y);
+                black += std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) <= 16;
+            }
+        return black * 2 >= qsizetype(seen.width()) * seen.height();
+    }
+
+    // Points at the peek as soon as the screen shows it (a peek not pointed at goes after a few
+    // seconds), clicks its face once it has settled and waits for the card's Done button.
+    // `peekShot`, when given, is the picture of the held peek.
     ::testing::AssertionResult openCard(const QString& peekShot = {})
     {
         // Reading the place in front (a browser's page above all) is slow on a loaded desktop.
-        const std::optional<AtspiNode> face = peek(placeReadWait);
-        if (!face)
+        // The person sees the pill grow on the screen; the program's accessibility tree, walked
+        // whole on a loaded desktop, may answer later than the peek lasts.
+        if (!waitUntil([&] { return peekOnScreen(); }, placeReadWait))
             return ::testing::AssertionFailure() << "no peek came\n" << log();
+        desktop.input().movePointer(peekBand().center());
+        const std::optional<AtspiNode> face = peek();
+        if (!face)
+            return ::testing::AssertionFailure() << "the peek went before it was pointed at\n"
+                                                 << log();
         desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
         const std::optional<QRect> where = settledExtents(*face);
         if (!where)

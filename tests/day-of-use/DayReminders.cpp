@@ -93,15 +93,15 @@ void reminderArrives(Day& day)
     const auto untilDue = std::chrono::milliseconds(
         std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(*due)));
     // The peek lasts a moment unless the pointer rests on it: the person points at it as soon as
-    // it shows, while the notification arrives beside it.
-    std::optional<AtspiNode> face;
+    // the screen shows it, while the notification arrives beside it.
+    bool pointed = false;
     bool notified = false;
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (!face && (face = day.peek(0ms)))
-                day.desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
+            if (!pointed && (pointed = day.peekOnScreen()))
+                day.desktop.input().movePointer(day.peekBand().center());
             notified = notified || notifiedOf(day, "Stretch");
-            return face && notified;
+            return pointed && notified;
         },
         untilDue + 20s))
         << (notified ? "the reminder did not peek\n" : "no desktop notification for the reminder\n")
