@@ -221,6 +221,17 @@ void NotchPanel::finishWithdrawal()
     m_placementCheck->start();
 }
 
+void NotchPanel::mapAgainOutOfManager()
+{
+    if (!isVisible() || !m_outOfManager || m_withdrawal)
+        return;
+    const xcb_window_t window = xcb_window_t(winId());
+    detail::placeWindow(window, requestedNativeGeometry());
+    detail::mapWindow(window);
+    detail::raiseWindow(window);
+    m_placementCheck->start();
+}
+
 void NotchPanel::prepareNativeWindow()
 {
     // Create the native window now, so its hints are in place before it is first shown.
@@ -282,7 +293,8 @@ QRect NotchPanel::requestedNativeGeometry() const
 // Qt takes the window to be where it asked for it; a window manager may place it elsewhere, or
 // take the request without moving it at all (fluxbox, once the monitors changed, no longer frames
 // translucent windows and keeps them at its corner). The server says where the window is: it is
-// asked again a few times, and then places itself.
+// asked again a few times, and then places itself. A busy server may not answer in time: the
+// window is looked at again a little later, not taken to be where it was asked.
 void NotchPanel::checkPlacement()
 {
     if (!isVisible() || m_withdrawal)
@@ -290,7 +302,11 @@ void NotchPanel::checkPlacement()
     const xcb_window_t window = xcb_window_t(winId());
     const auto real = detail::rootGeometry(window);
     const QRect requested = requestedNativeGeometry();
-    if (!real || *real == requested)
+    if (!real) {
+        m_placementCheck->start();
+        return;
+    }
+    if (*real == requested)
         return;
     if (m_placementRequests >= placementRequests) {
         if (!m_outOfManager) {
@@ -487,6 +503,10 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
     // every click in the click-through room around the surface. Setting it again tells it.
     if (m_withdrawal && detail::isReparentedToRoot(message, window))
         QMetaObject::invokeMethod(this, &NotchPanel::finishWithdrawal, Qt::QueuedConnection);
+    // A manager slower than the withdrawal's limit (fluxbox on a busy server) lets the window go
+    // only after it was mapped again outside of it, and unmaps it as it does: it is shown again.
+    if (m_outOfManager && !m_withdrawal && detail::isUnmapNotify(message, window))
+        QMetaObject::invokeMethod(this, &NotchPanel::mapAgainOutOfManager, Qt::QueuedConnection);
     if (detail::isReparentNotify(message, window) || detail::isMapNotify(message, window)) {
         followManagerFrame();
         m_placementCheck->start();

@@ -149,6 +149,7 @@ private:
     // Where the window was asked to be, in the X server's pixels.
     QRect requestedNativeGeometry() const;
     void finishWithdrawal();
+    void mapAgainOutOfManager();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void prepareNativeWindow();

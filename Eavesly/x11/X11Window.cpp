@@ -388,6 +388,13 @@ bool isMapNotify(const void* event, xcb_window_t window)
            static_cast<const xcb_map_notify_event_t*>(event)->window == window;
 }
 
+bool isUnmapNotify(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & ~0x80) == XCB_UNMAP_NOTIFY &&
+           static_cast<const xcb_unmap_notify_event_t*>(event)->window == window;
+}
+
 bool isExpose(const void* event, xcb_window_t window)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);

@@ -102,6 +102,8 @@ bool isFocusIn(const void* event, xcb_window_t window);
 std::optional<QSize> configuredSize(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) says that `window` was mapped.
 bool isMapNotify(const void* event, xcb_window_t window);
+// Whether `event` (an xcb event of Qt's connection) says that `window` was unmapped.
+bool isUnmapNotify(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) asks `window` to draw a part of itself again,
 // which the server asks only of a window that shows (it and every window it is in are mapped).
 bool isExpose(const void* event, xcb_window_t window);

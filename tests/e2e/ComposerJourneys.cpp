@@ -146,15 +146,21 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
 
     ASSERT_TRUE(s.desktop.input().type("Call Anna"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call Anna"; }));
+    // The room around the pill, found before the confirmation's short time begins.
+    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
     // For a moment (0.8 s) the pill says the note is left here, then it rests. The words fade
     // in, in the bottom half of the 56-pixel collapsed pill; they count once lighter than the
-    // grey desktop around it.
+    // grey desktop around it. Only the room around the pill is captured: on a busy machine a
+    // capture of the whole screen can take longer than the words show.
     EXPECT_TRUE(s.application->waitFor("", "Left here")) << "no confirmation\n" << s.log();
-    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
-        shown = s.desktop.capture().copy(around);
+        shown = s.desktop.capture(around);
+        // The composer's own text counts only once it has closed: while it covers the middle of
+        // the capture's foot, the note typed in it would be found.
+        if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
+            return false;
         return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 60)), 180) > 0;
     })) << "the confirmation's words are not on the pill";
     keepScreenshot(shown, "composer-left-here.png");
@@ -296,13 +302,13 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
         << "no Firefox icon in the note";
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
+    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
     // The pill confirms where the note went, Firefox's icon before its name (it shows for less
-    // than a second).
-    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
+    // than a second: only the room around the pill is captured).
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
-        shown = s.desktop.capture().copy(around);
+        shown = s.desktop.capture(around);
         // The composer reaches far below the collapsed pill; while it covers the middle of the
         // capture's foot, the note's own icon would be found.
         if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
@@ -315,7 +321,7 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     waitUntil(
         [&] {
             const QImage previous = still;
-            still = s.desktop.capture().copy(around);
+            still = s.desktop.capture(around);
             return still == previous || !showsIconBetweenShortTexts(still);
         },
         2s);

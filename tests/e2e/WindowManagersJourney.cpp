@@ -460,30 +460,35 @@ INSTANTIATE_TEST_SUITE_P(Desktops, PassOverThePill,
                                                        Compositor::none}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Fluxbox on two monitors, in mode "all": through every arrangement of the monitors (side by
-// side either way, one off and back on at either side, the primary changed, one made smaller)
-// and after the program starts again, each monitor's pill sits at its top centre. Fluxbox no
-// longer frames translucent windows once the monitors changed, and leaves them at its corner.
-TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArrangement)
-{
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.monitors = 2,
-                               .windowManager = WindowManager::fluxbox,
-                               .trayHost = false,
-                               .notifications = false,
-                               .accessibility = false}));
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setString("preferences.notchDisplayMode", "all");
-    paintDesktop(desktop.x());
-    ServiceProcess* pinwell = &desktop.launchPinwell();
+namespace {
 
-    const auto xrandr = [&](const QStringList& arguments) {
+// Fluxbox on two monitors side by side (DUMMY0 on the left, DUMMY1 on the right), the program
+// showing a pill on each, and the checks of where the pills are.
+struct FluxboxOnTwoMonitors {
+    FluxboxOnTwoMonitors()
+    {
+        started = desktop.start({.monitors = 2,
+                                 .windowManager = WindowManager::fluxbox,
+                                 .trayHost = false,
+                                 .notifications = false,
+                                 .accessibility = false});
+        if (!started)
+            return;
+        writeFinishedOnboarding(desktop.home());
+        pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+            ->setString("preferences.notchDisplayMode", "all");
+        paintDesktop(desktop.x());
+        pinwell = &desktop.launchPinwell();
+    }
+
+    bool xrandr(const QStringList& arguments)
+    {
         ServiceProcess& run = desktop.launch("xrandr", "xrandr", arguments);
         return run.waitForEnd(10s) == ProcessEnd::exited(0);
-    };
-    // The monitors as RandR has them now.
-    const auto monitorsNow = [&] {
+    }
+    // The monitors as RandR has them now, left to right.
+    QList<QRect> monitorsNow()
+    {
         ServiceProcess& run = desktop.launch("xrandr", "xrandr", {"--listmonitors"});
         run.waitForEnd(10s);
         static const QRegularExpression geometry(
@@ -497,25 +502,49 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
         std::sort(monitors.begin(), monitors.end(),
                   [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
         return monitors;
-    };
-    const auto centredOn = [&](const QList<QRect>& monitors) {
+    }
+    // Whether each of `monitors` shows a pill of the program at its top centre.
+    bool centredOn(const QList<QRect>& monitors)
+    {
         if (pillWindowsOf(desktop.x(), pinwell->pid(), monitors).size() != monitors.size())
             return false;
         for (const QRect& monitor : monitors)
             if (!showsInk(desktop, QPoint(monitor.center().x(), 8)))
                 return false;
         return true;
-    };
-    const auto where = [&] {
+    }
+    // Where the program's windows are, for failure messages.
+    QString where()
+    {
         QString at;
         for (const QRect& w : windowsOf(desktop.x(), pinwell->pid()))
             at +=
                 QStringLiteral(" %1x%2+%3+%4").arg(w.width()).arg(w.height()).arg(w.x()).arg(w.y());
         return at;
-    };
-    ASSERT_EQ(monitorsNow().size(), 2);
-    ASSERT_TRUE(waitUntil([&] { return centredOn(monitorsNow()); }, 15s)) << where() << "\n"
-                                                                          << pinwell->logTail();
+    }
+
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    bool started = false;
+};
+
+const QStringList swapTheMonitors = {"--output", "DUMMY1", "--pos", "0x0",
+                                     "--output", "DUMMY0", "--pos", "1920x0"};
+
+} // namespace
+
+// Fluxbox on two monitors, in mode "all": through every arrangement of the monitors (side by
+// side either way, one off and back on at either side, the primary changed, one made smaller)
+// and after the program starts again, each monitor's pill sits at its top centre. Fluxbox no
+// longer frames translucent windows once the monitors changed, and leaves them at its corner.
+TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArrangement)
+{
+    FluxboxOnTwoMonitors f;
+    ASSERT_TRUE(f.started);
+    ASSERT_EQ(f.monitorsNow().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return f.centredOn(f.monitorsNow()); }, 15s))
+        << f.where() << "\n"
+        << f.pinwell->logTail();
 
     struct Arrangement {
         const char* name;
@@ -523,9 +552,7 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
         int monitors;
     };
     const QList<Arrangement> arrangements = {
-        {"swapped",
-         {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0"},
-         2},
+        {"swapped", swapTheMonitors, 2},
         {"second off", {"--output", "DUMMY1", "--off"}, 1},
         {"second back on the left",
          {"--output", "DUMMY1", "--mode", "1920x1080", "--pos", "0x0", "--output", "DUMMY0",
@@ -540,16 +567,54 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
     QList<QRect> monitors;
     for (const Arrangement& arrangement : arrangements) {
         SCOPED_TRACE(arrangement.name);
-        ASSERT_TRUE(xrandr(arrangement.xrandr));
-        monitors = monitorsNow();
+        ASSERT_TRUE(f.xrandr(arrangement.xrandr));
+        monitors = f.monitorsNow();
         ASSERT_EQ(monitors.size(), arrangement.monitors);
-        EXPECT_TRUE(waitUntil([&] { return centredOn(monitors); })) << where();
+        EXPECT_TRUE(waitUntil([&] { return f.centredOn(monitors); })) << f.where();
     }
-    pinwell->sendSignal(SIGTERM);
-    ASSERT_EQ(pinwell->waitForEnd(5s), ProcessEnd::exited(0)) << pinwell->logTail();
-    pinwell = &desktop.launchPinwell();
-    EXPECT_TRUE(waitUntil([&] { return centredOn(monitors); }, 15s))
-        << "after a restart:" << where();
+    f.pinwell->sendSignal(SIGTERM);
+    ASSERT_EQ(f.pinwell->waitForEnd(5s), ProcessEnd::exited(0)) << f.pinwell->logTail();
+    f.pinwell = &f.desktop.launchPinwell();
+    EXPECT_TRUE(waitUntil([&] { return f.centredOn(monitors); }, 15s))
+        << "after a restart:" << f.where();
+}
+
+// On a busy machine the X server is slow to answer. Fluxbox leaves the pill of a monitor that
+// moved at its corner, and the program asks the server where the pill is, and then lets fluxbox
+// go of it, while the server answers no one (another client holds it for most of three seconds):
+// once it answers again, the pill goes to its monitor's top centre all the same, and shows.
+TEST(PillOnMonitors, aPillLeftAtTheCornerWhileTheServerWasBusyGoesToItsMonitorsTopCentre)
+{
+    FluxboxOnTwoMonitors f;
+    ASSERT_TRUE(f.started);
+    ASSERT_TRUE(waitUntil([&] { return f.centredOn(f.monitorsNow()); }, 15s))
+        << f.where() << "\n"
+        << f.pinwell->logTail();
+
+    ASSERT_TRUE(f.xrandr(swapTheMonitors));
+    const QList<QRect> monitors = f.monitorsNow();
+    ASSERT_EQ(monitors.size(), 2);
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QRect> windows = windowsOf(f.desktop.x(), f.pinwell->pid());
+        return std::any_of(windows.begin(), windows.end(), [](const QRect& w) {
+            return w.topLeft() == QPoint(0, 0) && w.width() > 100;
+        });
+    })) << "fluxbox left no pill at its corner:"
+        << f.where();
+    // Held for most of three seconds, let go only for moments between.
+    xcb_connection_t* connection = f.desktop.x().get();
+    for (int held = 0; held < 4; ++held) {
+        xcb_grab_server(connection);
+        xcb_flush(connection);
+        QThread::msleep(700);
+        xcb_ungrab_server(connection);
+        xcb_flush(connection);
+        QThread::msleep(20);
+    }
+
+    EXPECT_TRUE(waitUntil([&] { return f.centredOn(monitors); })) << f.where();
+    keepScreenshot([&] { return f.desktop.capture(); },
+                   QStringLiteral("fluxbox-pills-after-a-busy-server.png"));
 }
 
 namespace {
