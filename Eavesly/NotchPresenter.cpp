@@ -575,6 +575,10 @@ void NotchPresenter::openFromHover()
     // Linux pointers have no haptic actuator, so `hapticOnHoverOpen` has nothing to play.
     expand(NotchExpandReason::hover);
     m_pointerHasEnteredSurface = true;
+    // On a busy machine the delay can end after a quick pass has already left the surface, and
+    // a pointer at rest sends no further move to close it: judge where the pointer is now.
+    if (m_phase == NotchPhase::expanded && !isInsideHitRect(m_environment.pointer->location()))
+        updatePointerExit(false);
 }
 
 void NotchPresenter::updatePointerExit(bool inside)

@@ -151,6 +151,10 @@ TEST_P(ComposerKeyboardJourney, everyKeyTypedAtOnceReachesTheNote)
     desktop.input().movePointer(QPoint(pill.center().x(), 12));
     const auto field = application->waitFor("text", noteField);
     ASSERT_TRUE(field) << "pointing at the pill opened no composer\n" << log();
+    // The person types once the caret shows in the note, which on a busy machine can be a
+    // moment after the composer has appeared.
+    ASSERT_TRUE(waitUntil([&] { return field->has(AtspiState::focused); }))
+        << "the composer opened by pointing did not take the keyboard";
     EXPECT_TRUE(typeAndLeave("Water the Basil twice", "composer-keys-pointing-" + name + ".png"))
         << "after pointing at the pill";
     // The saved sound had no sound server to play on: the program says nothing of it.

@@ -101,6 +101,25 @@ TEST_F(PresenterTest, briefExitWithinTheGraceStillOpens)
     EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
 }
 
+// A quick pass whose opening delay ends within the grace after the pointer left: the surface
+// opens, and closes after the exit delay though the pointer, now at rest, sends no move.
+TEST_F(PresenterTest, aPassThatOpensAfterThePointerLeftClosesWithoutAnotherMove)
+{
+    auto config = syncConfiguration();
+    config.expandedPointerExitDelay = 0.3;
+    auto presenter = make(config);
+    install(*presenter);
+    moveTo(pill);
+    clock.advance(100ms);
+    moveTo(outside);
+    clock.advance(50ms);
+    EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
+    clock.advance(299ms);
+    EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
+    clock.advance(1ms);
+    EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
+}
+
 TEST_F(PresenterTest, commandOpenedSurfaceStaysOpenUntilThePointerHasBeenOnIt)
 {
     auto config = syncConfiguration();

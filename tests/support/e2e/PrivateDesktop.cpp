@@ -22,7 +22,9 @@ namespace pinwell::e2e {
 
 namespace {
 
-constexpr std::chrono::milliseconds startDeadline = std::chrono::seconds(20);
+// Only a bound for a service that never comes up: on a machine loaded far beyond its cores,
+// trayer has taken more than 20 s to show its panel.
+constexpr std::chrono::milliseconds startDeadline = std::chrono::seconds(60);
 
 // The sanitizers' reports in the program's logs, each from its first line on.
 QStringList sanitizerReports(const QString& logs)
