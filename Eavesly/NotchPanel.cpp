@@ -211,24 +211,24 @@ void NotchPanel::finishWithdrawal()
     detail::setOverrideRedirect(window, m_outOfManager);
     if (!m_outOfManager)
         detail::markAsIsland(window);
-    if (!isVisible())
-        return;
+    if (isVisible())
+        mapAsPlaced();
+}
+
+void NotchPanel::mapAgainOutOfManager()
+{
+    if (isVisible() && m_outOfManager && !m_withdrawal)
+        mapAsPlaced();
+}
+
+void NotchPanel::mapAsPlaced()
+{
+    const xcb_window_t window = xcb_window_t(winId());
     if (m_outOfManager)
         detail::placeWindow(window, requestedNativeGeometry());
     detail::mapWindow(window);
     if (m_outOfManager)
         detail::raiseWindow(window);
-    m_placementCheck->start();
-}
-
-void NotchPanel::mapAgainOutOfManager()
-{
-    if (!isVisible() || !m_outOfManager || m_withdrawal)
-        return;
-    const xcb_window_t window = xcb_window_t(winId());
-    detail::placeWindow(window, requestedNativeGeometry());
-    detail::mapWindow(window);
-    detail::raiseWindow(window);
     m_placementCheck->start();
 }
 

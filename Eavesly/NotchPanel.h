@@ -150,6 +150,8 @@ private:
     QRect requestedNativeGeometry() const;
     void finishWithdrawal();
     void mapAgainOutOfManager();
+    // Maps the window; one outside the manager at its requested place and on top.
+    void mapAsPlaced();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void prepareNativeWindow();

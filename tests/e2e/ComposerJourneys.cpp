@@ -84,6 +84,14 @@ std::optional<std::pair<int, int>> orangeColumns(const QImage& shown)
     return span;
 }
 
+// Whether the open composer still covers the middle of the foot of `shown`, a capture of the
+// room around the pill: the composer reaches far below the collapsed pill, and while it is open
+// its own note (and the note's icon) would be taken for the confirmation.
+bool composerCovers(const QImage& shown)
+{
+    return qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60;
+}
+
 // Whether `shown` holds the orange icon on a line of white text that starts a little before it
 // and goes on after it, as "✓ Left · [icon] Firefox" does (the note's line in the composer starts
 // far before its icon).
@@ -157,9 +165,7 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
         shown = s.desktop.capture(around);
-        // The composer's own text counts only once it has closed: while it covers the middle of
-        // the capture's foot, the note typed in it would be found.
-        if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
+        if (composerCovers(shown))
             return false;
         return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 60)), 180) > 0;
     })) << "the confirmation's words are not on the pill";
@@ -309,9 +315,7 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
         shown = s.desktop.capture(around);
-        // The composer reaches far below the collapsed pill; while it covers the middle of the
-        // capture's foot, the note's own icon would be found.
-        if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
+        if (composerCovers(shown))
             return false;
         return showsIconBetweenShortTexts(shown);
     })) << "the confirmation shows no Firefox icon before the name";
