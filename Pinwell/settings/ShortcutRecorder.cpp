@@ -24,12 +24,12 @@ struct ModifierName {
     Qt::KeyboardModifier modifier;
 };
 
-// The order the desktop writes them in, as in CueShortcut::displayString.
+// The order every shortcut is written in, as in CueShortcut::displayString.
 constexpr ModifierName modifierNames[] = {
-    {CueShortcut::super, Qt::MetaModifier},
     {CueShortcut::control, Qt::ControlModifier},
     {CueShortcut::alt, Qt::AltModifier},
     {CueShortcut::shift, Qt::ShiftModifier},
+    {CueShortcut::super, Qt::MetaModifier},
 };
 
 // The flag a modifier key holds; 0 for every other key. On X11 a modifier's own press arrives
