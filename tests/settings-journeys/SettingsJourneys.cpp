@@ -507,7 +507,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
     ASSERT_TRUE(chooseFile(*session.application, "Restore Backup…", backup, "Open"))
         << session.log();
     const auto counts =
-        window->waitFor("label", "2 cues to restore · 0 cues already present or deleted");
+        window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
     ASSERT_TRUE(counts) << session.log();
     // The area sits low on the Privacy page: scroll it into view for the capture.
     const auto frame = window->screenExtents();
@@ -527,8 +527,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
         return inDialog.has_value();
     });
     ASSERT_TRUE(inDialog && inDialog->press()) << session.log();
-    EXPECT_TRUE(window->waitFor("label", "Restored 2 cues. Skipped 0 existing or deleted cues."))
-        << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Restored: 2 · Skipped: 0")) << session.log();
     EXPECT_TRUE(waitUntil([&] {
         const auto cues = storedCues(session.desktop.home());
         return cues && cues->size() == 2 &&
