@@ -529,7 +529,7 @@ void AttachmentComposerView::updateActionRow()
     } else {
         m_message->setText(
             m_store.lookup(hintFor(m_type, m_model.drafts().fileDraftAttachments().size())));
-        m_message->setToolTip(QString());
+        setPlainToolTip(m_message, {});
         m_message->setAccessibleName(m_message->text());
     }
     const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();

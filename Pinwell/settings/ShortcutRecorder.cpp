@@ -5,6 +5,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/Clock.h"
 #include "Platform/ShortcutKeyboard.h"
 
@@ -219,8 +220,8 @@ void ShortcutRecorder::stopRecording()
     m_liveKeys.clear();
     m_warning.reset();
     setText(m_valueTitle);
+    setPlainToolTip(this, {});
     setAccessibleDescription(m_valueTitle);
-    setToolTip({});
     update();
     if (onFeedback)
         onFeedback(false, std::nullopt);
@@ -371,9 +372,10 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     m_warning = warning;
     const QString recording = QStringLiteral("Recording…");
     setText(m_liveKeys.isEmpty() ? store().lookup(recording) : m_liveKeys.join(QLatin1Char(' ')));
+    setPlainToolTip(this, warning ? store().lookup(recording) + QLatin1Char(' ') +
+                                        store().lookup(*warning)
+                                  : store().lookup(recording));
     setAccessibleDescription(text());
-    setToolTip(warning ? store().lookup(recording) + QLatin1Char(' ') + store().lookup(*warning)
-                       : store().lookup(recording));
     if (onFeedback)
         onFeedback(true, warning);
     update();
