@@ -25,6 +25,7 @@
 #include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -180,6 +181,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     headerRow->setFixedHeight(32);
     headerRow->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
+    PinwellArrowCursorRegion::placeBehind(headerRow);
     column->addWidget(headerRow);
     m_headerRow = headerRow;
 
@@ -201,6 +203,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     auto* actionRow = new QWidget(this);
     actionRow->setFixedHeight(32);
     actionRow->setLayout(action);
+    PinwellArrowCursorRegion::placeBehind(actionRow);
     column->addWidget(actionRow);
     m_actionRow = actionRow;
 
