@@ -1,16 +1,13 @@
-#include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationStore.h"
-#include "Platform/UserDefaults.h"
+#include "bench/app/ProcessFigures.h"
+#include "bench/e2e/CrowdedCueFile.h"
+#include "e2e/AppShellFixtures.h"
 #include "support/e2e/FileReplacements.h"
 #include "support/e2e/PrivateDesktop.h"
 
-#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -34,39 +31,9 @@ extern char** environ;
 
 namespace {
 
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(::sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
-}
-
 double seconds(const timeval& time)
 {
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-}
-
-QByteArray crowdedFile(int total)
-{
-    QList<Continuation> cues;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
-    for (int i = 0; i < total; ++i) {
-        Continuation cue;
-        cue.context.applicationId = QStringLiteral("org.example.Elsewhere");
-        cue.context.applicationName = QStringLiteral("Elsewhere");
-        cue.context.createdAt = start.addSecs(60 * i);
-        cue.wakeScope = PinWellScope::application;
-        cue.contextKey = contextKey(cue.context, PinWellScope::application);
-        cue.payload = ContinuationPayload::note(
-            QStringLiteral("Cue %1 with a little more text, as notes have").arg(i));
-        cue.createdAt = cue.context.createdAt;
-        cues.prepend(cue);
-    }
-    return ContinuationStore::encode(cues, {});
 }
 
 // How many stored cues hold each note text.
@@ -177,18 +144,14 @@ static void BM_LeavesFromParallelSenders(benchmark::State& state)
         return;
     }
     const PinwellHome& home = desktop.home();
-    {
-        auto defaults = platform::UserDefaults::openFile(home.settingsFile());
-        defaults->setBool("hasCompletedOnboarding", true);
-        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
-    }
+    writeFinishedOnboarding(home);
     desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
     std::vector<QByteArray> environment;
     for (const QString& entry : desktop.environment().toStringList())
         environment.push_back(entry.toLocal8Bit());
 
     for (auto _ : state) {
-        PinwellHome::write(home.cueFile(), crowdedFile(cueCount));
+        PinwellHome::write(home.cueFile(), bench::crowdedFile({}, cueCount, 0));
         QFile::remove(home.integrationSnapshot());
         ServiceProcess& pinwell =
             desktop.launch(QStringLiteral("pinwell"), QString::fromLocal8Bit(program));
@@ -197,7 +160,7 @@ static void BM_LeavesFromParallelSenders(benchmark::State& state)
             return;
         }
         ReplacementCounter counter(home.cueFile());
-        const double cpuBefore = cpuSeconds(pinwell.pid());
+        const double cpuBefore = bench::cpuSeconds(pinwell.pid()).value_or(0);
         std::atomic<int> next = 0;
         std::mutex lock;
         std::vector<Sender> senders;
@@ -254,7 +217,7 @@ static void BM_LeavesFromParallelSenders(benchmark::State& state)
                 still.restart();
             }
         }
-        const double cpuAfter = cpuSeconds(pinwell.pid());
+        const double cpuAfter = bench::cpuSeconds(pinwell.pid()).value_or(0);
         std::vector<double> waits;
         double senderCpu = 0;
         int answered = 0, saved = 0, refused = 0, twice = 0, falseSaved = 0, falseRefused = 0;

@@ -173,8 +173,8 @@ TEST(SingleInstanceBus, dropsWhatIsNotAPinwellURL)
 
 namespace {
 
-// Calls the hand-over method with `arguments` from a connection of its own; the error answered.
-QDBusError callInstance(const QVariantList& arguments)
+// Calls the hand-over method with `arguments` from a connection of its own; the answer.
+QDBusMessage answerOf(const QVariantList& arguments)
 {
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                           QStringLiteral("pinwell-instance-other"));
@@ -184,9 +184,15 @@ QDBusError callInstance(const QVariantList& arguments)
     call.setArguments(arguments);
     QDBusPendingCall pending = other.asyncCall(call, 5000);
     EXPECT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
-    const QDBusError error = pending.error();
+    const QDBusMessage answer = pending.reply();
     QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-other"));
-    return error;
+    return answer;
+}
+
+// The error answered.
+QDBusError callInstance(const QVariantList& arguments)
+{
+    return QDBusError(answerOf(arguments));
 }
 
 } // namespace
@@ -411,19 +417,11 @@ TEST(SingleInstanceBus, aHandOverWithoutIdentitiesIsTakenAndAnsweredByItsDeadlin
         EXPECT_EQ(ids, QList<QUuid>(urls.size()));
         QTimer::singleShot(5s, [settled, urls] { settled(QStringList(urls.size(), "late")); });
     };
-    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                          QStringLiteral("pinwell-instance-old"));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        DBusSingleInstance::serviceName, DBusSingleInstance::objectPath,
-        DBusSingleInstance::interfaceName, DBusSingleInstance::methodName);
-    call.setArguments(
-        {QStringList{"pinwell://leave?text=Old"},
-         QVariant::fromValue(qulonglong((primary.clock.monotonic() + 300ms).count()))});
-    QDBusPendingCall pending = other.asyncCall(call, 5000);
-    ASSERT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
-    EXPECT_FALSE(pending.isError()) << pending.error().name().toStdString();
-    EXPECT_EQ(pending.reply().arguments().value(0).toStringList(), QStringList{QString()});
-    QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-old"));
+    const QDBusMessage answer =
+        answerOf({QStringList{"pinwell://leave?text=Old"},
+                  QVariant::fromValue(qulonglong((primary.clock.monotonic() + 300ms).count()))});
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorName().toStdString();
+    EXPECT_EQ(answer.arguments().value(0).toStringList(), QStringList{QString()});
 }
 
 #include "SingleInstanceBusTest.moc"
