@@ -148,6 +148,14 @@ std::optional<QRectF> CueRowDelegate::placeIconRect(const QRect& cell, bool righ
     return l.compact ? std::nullopt : std::optional(l.placeIcon);
 }
 
+std::optional<QRectF> CueRowDelegate::dateRect(const QRect& cell, bool rightToLeft,
+                                               const Continuation& cue) const
+{
+    return layout(cell, rightToLeft, m_context.list.recoveryDeletedAt(cue.id).has_value(),
+                  reminderOf(cue).has_value())
+        .date;
+}
+
 void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
