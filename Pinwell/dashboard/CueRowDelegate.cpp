@@ -191,9 +191,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     drawLine(*painter, m_context.language, l.title, title, PinwellTextStyle::metadataMedium,
              PinwellPalette::grey950());
     if (l.secondLine) {
-        const QString second = !l.compact ? reminderText
-                               : reminder ? place + QStringLiteral(" \u00B7 ") + reminderText
-                                          : place;
+        const QString second = l.compact ? rowSubtitleText(place, reminderText) : reminderText;
         drawLine(*painter, m_context.language, *l.secondLine, second, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }
