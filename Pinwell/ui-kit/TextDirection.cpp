@@ -130,11 +130,6 @@ QString elidedInDirection(const QString& text, const QFont& font, qreal width,
                                                : cutAt(text, *std::prev(firstTooLong), direction);
 }
 
-QString isolatedRun(const QString& text)
-{
-    return QChar(0x2068) + text + QChar(0x2069);
-}
-
 QString paragraphAt(const QString& text, qsizetype at)
 {
     const qsizetype start = at <= 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;

@@ -42,11 +42,6 @@ void drawOwnDirectionText(QPainter& painter, const QRectF& area, int flags, cons
 QString elidedInDirection(const QString& text, const QFont& font, qreal width,
                           Qt::LayoutDirection direction, QPaintDevice* device = nullptr);
 
-// `text` set apart as a run of its own direction (a first-strong isolate): in a line or menu of
-// the other direction it keeps its word order, and its punctuation and ellipsis stay at its own
-// ends ("Buy milk…" in an Arabic menu, not "…Buy milk").
-QString isolatedRun(const QString& text);
-
 // The paragraph of `text` (between line breaks) that holds position `at`.
 QString paragraphAt(const QString& text, qsizetype at);
 
