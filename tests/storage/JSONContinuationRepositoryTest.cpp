@@ -488,7 +488,9 @@ TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
     auto load = await(open()->loadContinuations());
     ASSERT_FALSE(load);
     ASSERT_TRUE(load.error().as<FileError>());
-    EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readNoPermission);
+    EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readSymbolicLink);
+    EXPECT_EQ(load.error().message(), "The file couldn’t be opened because it is a symbolic link. "
+                                      "Replace the link with the file itself.");
     EXPECT_FALSE(await(open()->save(note("x"))));
     EXPECT_TRUE(storage::isSymbolicLink(path()));
 
