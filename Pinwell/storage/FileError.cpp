@@ -25,11 +25,10 @@ QString english(FileError::Code code)
     case FileError::Code::writeFailed:
         return "The file couldn’t be saved.";
     case FileError::Code::writeDiskFull:
-        return "The file couldn’t be saved because the disk is full. Free up some space, then try "
-               "again.";
+        return "The file couldn’t be saved because the disk is full. Free up some space on it.";
     case FileError::Code::writeReadOnlyFolder:
         return "The file couldn’t be saved because its folder is read-only. Make the folder "
-               "writable, then try again.";
+               "writable.";
     }
     return "The file couldn’t be opened.";
 }

@@ -84,6 +84,40 @@ const QString& cueFilePath()
     return path;
 }
 
+// Whether two JSON values read alike, as the program reads values: strings by their text (Qt
+// compares strings as it stores them, the bytes of the file where it read them plain, so a
+// leading byte order mark it drops on reading still counts there), numbers by their value.
+bool readAlike(const QJsonValue& a, const QJsonValue& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isString())
+        return a.toString() == b.toString();
+    if (a.isDouble())
+        return sameNumber(a.toDouble(), b.toDouble()) || a.toDouble() == b.toDouble();
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!readAlike(x.at(i), y.at(i)))
+                return false;
+        return true;
+    }
+    if (a.isObject()) {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        if (x.keys() != y.keys())
+            return false;
+        for (const QString& key : x.keys())
+            if (!readAlike(x.value(key), y.value(key)))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
 QByteArray readCueFile()
 {
     QFile file(cueFilePath());
@@ -137,7 +171,7 @@ void compareWriteBack(const QByteArray& bytes)
     requireReadBack(loaded.value(), read.value().deleted);
 
     const QByteArray written = readCueFile();
-    require(otherMembers(written) == otherMembers(bytes),
+    require(readAlike(otherMembers(written), otherMembers(bytes)),
             "a saved cue file keeps the members of its object as they were");
     const QJsonArray writtenCues = QJsonDocument::fromJson(written)["continuations"].toArray();
     require(writtenCues.size() == read.value().cues.size(), "a saved cue file keeps every cue");
@@ -145,7 +179,7 @@ void compareWriteBack(const QByteArray& bytes)
         QJsonObject expected = read.value().cueObject(i);
         if (store.renewedIdentities() > 0) // a repeated identity is given anew
             expected.insert("id", writtenCues.at(i)["id"]);
-        require(writtenCues.at(i).toObject() == expected,
+        require(readAlike(writtenCues.at(i), expected),
                 "a saved cue keeps its JSON as it was read, members it does not know too");
     }
 

@@ -76,3 +76,58 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
     // The cue file keeps the name as the file system gives it.
     EXPECT_TRUE(QString::fromUtf8(PinwellHome::read(home.cueFile())).contains("\\u001b[31m"));
 }
+
+// A person keeps more cues than a backup once held, among them a link whose address and
+// application an earlier version let a NUL and a terminal's escape, bell and hidden hyperlink
+// into. Back Up Now… and Export cues… take them all: the backup reads back whole, and the export
+// holds the address with its control characters percent-encoded.
+TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const PinwellHome& home = desktop.home();
+    writeFinishedOnboarding(home);
+    const int count = 10'500;
+    QList<Continuation> cues;
+    for (int i = 0; i < count; ++i)
+        cues.append(cueAtApplication("org.gnome.TextEditor", "Text Editor",
+                                     ContinuationPayload::note(QString("Step %1").arg(i + 1)),
+                                     count - i));
+    const QString address = QString("https://example.com/a") + QChar(u'\0') +
+                            "\x1B]8;;https://evil.example/\x07"
+                            "b\x1B[31m";
+    Continuation link = cueAtApplication(QString("org.mozilla.firefox") + QChar(u'\0'), "Firefox",
+                                         ContinuationPayload::link(address), 1);
+    cues.append(link);
+    ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {})));
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); }, 60s))
+        << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+
+    const auto window = openSettingsFromTray(desktop, pinwell, *application);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(showSettingsPage(*window, "Privacy settings", "Your Data"));
+    const auto backUp = window->waitFor("push button", "Back Up Now…");
+    ASSERT_TRUE(backUp && backUp->press());
+    const QString backup = desktop.folder() + "/Pinwell-backup.pinwellbackup";
+    ASSERT_TRUE(chooseFile(*application, "Back Up Now…", backup, "Save")) << pinwell.logTail();
+    EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << pinwell.logTail();
+    const auto backedUp = CueBackupArchive::decode(PinwellHome::read(backup));
+    ASSERT_TRUE(backedUp) << "the backup does not read back";
+    EXPECT_EQ(backedUp.value().size(), count + 1);
+
+    const auto exportButton = window->waitFor("push button", "Export cues…");
+    ASSERT_TRUE(exportButton && exportButton->press());
+    const QString markdown = desktop.folder() + "/Pinwell-export.md";
+    ASSERT_TRUE(chooseFile(*application, "Export cues…", markdown, "Save")) << pinwell.logTail();
+    EXPECT_TRUE(window->waitFor("label", "Export saved.")) << pinwell.logTail();
+    const QString exported = QString::fromUtf8(PinwellHome::read(markdown));
+    EXPECT_EQ(exported.count("\n## Note\n"), count);
+    EXPECT_TRUE(exported.contains(
+        "\n## Link\n\nhttps://example.com/a%00%1B]8;;https://evil.example/%07b%1B[31m\n"))
+        << exported.right(300).toStdString();
+    EXPECT_FALSE(exported.contains(QChar(0x1B)));
+    EXPECT_FALSE(exported.contains(QChar(0x07)));
+}

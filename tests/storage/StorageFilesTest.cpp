@@ -78,11 +78,9 @@ TEST(StorageFiles, aFullDiskAndAReadOnlyFolderEachSayWhatToDo)
     };
     const Case cases[] = {
         {"a full disk", false, FileError::Code::writeDiskFull,
-         "The file couldn’t be saved because the disk is full. Free up some space, then try "
-         "again."},
+         "The file couldn’t be saved because the disk is full. Free up some space on it."},
         {"a read-only folder", true, FileError::Code::writeReadOnlyFolder,
-         "The file couldn’t be saved because its folder is read-only. Make the folder writable, "
-         "then try again."},
+         "The file couldn’t be saved because its folder is read-only. Make the folder writable."},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
