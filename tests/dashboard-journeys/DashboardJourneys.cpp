@@ -855,6 +855,23 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     const auto done = row("Done", 0);
     const auto note = row("Note", 1);
     ASSERT_TRUE(all && done && note) << log();
+    // At the window's first size every row of the sidebar shows whole above Settings, none cut
+    // off by the bottom of its scrolling part.
+    const auto settings = window->find("push button", language.lookup("Settings"));
+    const auto settingsPlace = settings ? settings->screenExtents() : std::nullopt;
+    ASSERT_TRUE(settingsPlace) << log();
+    QStringList clipped;
+    for (const char* title : {"All", "Waiting", "Later", "Done", "Note", "Checklist", "Link",
+                              "File", "Recently Deleted", "Overdue", "Due today", "Upcoming"}) {
+        const QString named = language.lookup(QString::fromUtf8(title)) + QStringLiteral(", ");
+        std::optional<QRect> place;
+        for (const AtspiNode& button : window->findAll("push button"))
+            if (button.name().startsWith(named))
+                place = button.screenExtents();
+        if (!place || place->bottom() >= settingsPlace->top() - 8)
+            clipped << named;
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'|').toStdString();
     EXPECT_TRUE(all->has(AtspiState::selected));
     EXPECT_FALSE(done->has(AtspiState::selected));
     EXPECT_FALSE(note->has(AtspiState::checked));
