@@ -236,6 +236,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateActionRow);
     connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
             &AttachmentComposerView::updateActionRow);
+    connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
+            &AttachmentComposerView::followFileChoice);
     connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::leaveIconChanged, this,
@@ -258,6 +260,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     connect(&model.linkAutofill(), &LinkAutofill::isReadingChanged, this,
             &AttachmentComposerView::followLinkAddress);
 
+    m_fileCount = model.drafts().fileDraftAttachments().size();
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.saving().isSaving());
     updatePlace();
@@ -570,6 +573,19 @@ void AttachmentComposerView::submit()
     }
 }
 
+// A file chosen (in the picker, or dropped) leaves the keyboard where the next words go, the
+// file's message, as every other choice in the composer does; the button that opened the
+// picker would otherwise keep it, and a space would leave the cue without its message.
+void AttachmentComposerView::followFileChoice()
+{
+    const qsizetype count = m_model.drafts().fileDraftAttachments().size();
+    const bool added = count > std::exchange(m_fileCount, count);
+    if (!added || m_type != AttachmentType::file || m_model.drafts().showsFileShelf())
+        return;
+    if (QWidget* field = typingField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 AttachmentComposerView::FocusKey AttachmentComposerView::focusKey() const
 {
     return {m_type, m_model.displayState() == NotchDisplayState::expanded,
@@ -620,6 +636,12 @@ QWidget* AttachmentComposerView::typingField() const
         return note->field();
     if (auto* checklist = qobject_cast<ChecklistEditor*>(m_form.data()))
         return checklist->editingField();
+    if (m_type == AttachmentType::file && m_form) {
+        // Once a file is chosen, the words that go with it.
+        if (!m_model.drafts().fileDraftURL())
+            return nullptr;
+        return m_form->findChild<QLineEdit*>(QStringLiteral("fileMessageField"));
+    }
     if (m_type != AttachmentType::link || !m_form)
         return nullptr;
     // A complete address (the page's, or one kept from before), or one on its way from the page,

@@ -148,6 +148,14 @@ std::optional<QRectF> CueRowDelegate::placeIconRect(const QRect& cell, bool righ
     return l.compact ? std::nullopt : std::optional(l.placeIcon);
 }
 
+std::optional<QRectF> CueRowDelegate::dateRect(const QRect& cell, bool rightToLeft,
+                                               const Continuation& cue) const
+{
+    return layout(cell, rightToLeft, m_context.list.recoveryDeletedAt(cue.id).has_value(),
+                  reminderOf(cue).has_value())
+        .date;
+}
+
 void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
@@ -183,9 +191,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     drawLine(*painter, m_context.language, l.title, title, PinwellTextStyle::metadataMedium,
              PinwellPalette::grey950());
     if (l.secondLine) {
-        const QString second = !l.compact ? reminderText
-                               : reminder ? place + QStringLiteral(" \u00B7 ") + reminderText
-                                          : place;
+        const QString second = l.compact ? rowSubtitleText(place, reminderText) : reminderText;
         drawLine(*painter, m_context.language, *l.secondLine, second, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }

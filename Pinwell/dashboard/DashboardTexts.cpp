@@ -7,6 +7,7 @@
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <unicode/reldatefmt.h>
 
@@ -168,6 +169,12 @@ QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& del
         return store.lookupFilled(QStringLiteral("Deleted {0}"), {day});
     }
     return relativeText(cue.createdAt, now, store);
+}
+
+QString rowSubtitleText(const QString& place, const QString& reminder)
+{
+    const QString name = isolatedRun(place);
+    return reminder.isEmpty() ? name : name + QStringLiteral(" \u00B7 ") + reminder;
 }
 
 QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview,

@@ -204,6 +204,7 @@ void ContinuationDetailsView::rebuild()
         column->addWidget(scroll, 1);
         column->addWidget(new PinwellDivider(page));
         auto* footer = new QWidget(page);
+        footer->setObjectName(QStringLiteral("detailsFooter"));
         auto* footerRow = new QHBoxLayout(footer);
         footerRow->setContentsMargins(20, 20, 20, 20);
         footerRow->addWidget(

@@ -14,4 +14,13 @@ namespace pinwell {
 QString reminderDateLabel(const QDateTime& date, const QDateTime& now, const QTimeZone& timeZone,
                           const LanguageStore& store);
 
+// The two parts of that label for a sentence that names them: the day as it is written inside a
+// sentence (German "morgen", Spanish "mañana"; English keeps "Tomorrow"), and the time.
+struct ReminderDayAndTime {
+    QString day;
+    QString time;
+};
+ReminderDayAndTime reminderDayAndTime(const QDateTime& date, const QDateTime& now,
+                                      const QTimeZone& timeZone, const LanguageStore& store);
+
 } // namespace pinwell

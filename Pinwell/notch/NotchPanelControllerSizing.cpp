@@ -149,8 +149,8 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
     const auto display = std::find_if(displays.begin(), displays.end(),
                                       [&](const NotchDisplay& d) { return d.id == id; });
     const bool found = display != displays.end();
-    // A desktop rarely has a built-in panel: then the primary display takes the person's own
-    // sizes, which would otherwise apply to no display at all.
+    // The built-in display (notchScreens says which) takes the person's own sizes; every other
+    // display its own, as the settings list it.
     const ExternalNotchSizing sizing =
         m_preferences.notchSizing(id, NotchDisplay::usesMainDisplaySizing(displays, id));
     c.plainDisplayIdleSize = idleSize(sizing.idle);

@@ -188,6 +188,45 @@ TEST_F(NoteFormTest, ASuggestionOvertakenByTheKeysIsNotTaken)
     EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(10, 0), Qt::UTC));
 }
 
+// The suggestion and the scheduled line are each one template in every language, which places the
+// day and the time and writes the day as it stands inside the sentence ("morgen", "mañana", not
+// the capitalised word a label starts with), with the language's own question mark.
+TEST_F(NoteFormTest, TheReminderLinesAreEachLanguagesOwnSentence)
+{
+    t.preferences->setSystemNotifications(true);
+    const struct {
+        AppLanguage language;
+        const char16_t* suggestion;
+        const char16_t* scheduled;
+    } rows[] = {
+        {AppLanguage::en, u"Set reminder · Tomorrow · 9:00 AM?", u"Scheduled · Tomorrow · 9:00 AM"},
+        {AppLanguage::de, u"Erinnerung festlegen: morgen, 09:00?", u"Geplant für morgen, 09:00"},
+        {AppLanguage::es, u"¿Recordatorio para mañana, 9:00?", u"Programado para mañana, 9:00"},
+        {AppLanguage::fr, u"Définir un rappel : demain, 09:00 ?", u"Programmé pour demain, 09:00"},
+        {AppLanguage::id, u"Atur pengingat untuk besok pukul 09.00?",
+         u"Terjadwal untuk besok pukul 09.00"},
+        {AppLanguage::ja, u"リマインダーを設定 · 明日 · 9:00？", u"予定あり · 明日 · 9:00"},
+        {AppLanguage::simplified, u"设置提醒 · 明天 · 09:00？", u"已安排 · 明天 · 09:00"},
+        {AppLanguage::traditional, u"設定提醒 · 明天 · 上午9:00？", u"已排程 · 明天 · 上午9:00"},
+        {AppLanguage::ar, u"ضبط تذكير · غدًا · ٩:٠٠ ص؟", u"مجدول · غدًا · ٩:٠٠ ص"},
+    };
+    const auto plain = [](QString text) {
+        return text.replace(QChar(0x202F), QChar(' ')).replace(QChar(0x00A0), QChar(' '));
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        type("call Anna tomorrow at 9am");
+        EXPECT_EQ(plain(rowText()), plain(QString::fromUtf16(row.suggestion)));
+        auto* suggestion = form().findChild<QPushButton*>("reminderSuggestion");
+        ASSERT_TRUE(suggestion);
+        suggestion->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(plain(rowText()), plain(QString::fromUtf16(row.scheduled)));
+    }
+    store.setSelection(AppLanguage::en);
+}
+
 TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
 {
     t.preferences->setSystemNotifications(false);

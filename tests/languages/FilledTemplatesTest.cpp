@@ -55,6 +55,7 @@ const QMap<QString, QStringList>& sampleValues()
         {"weekday", {"Friday"}},
         {"calendar-date", {"December 31"}},
         {"day", {"Friday"}},
+        {"reminder-day", {"tomorrow"}},
         {"time", {"9:30"}},
         {"zone", {"Paris time"}},
         {"city", {"Paris"}},
