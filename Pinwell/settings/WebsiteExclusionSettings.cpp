@@ -61,6 +61,7 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(const LanguageStore& language
     m_field =
         new PinwellNativeTextField(store(), QStringLiteral("example.com"),
                                    QStringLiteral("Website to ignore"), false, [this] { add(); });
+    m_field->setLeftToRightContent(true);
     m_chrome = new PinwellInputChrome(m_field);
     m_add = new PinwellButton(store(), QStringLiteral("Add"), PinwellSecondaryButtonStyle{true});
     connect(m_add, &QAbstractButton::clicked, this, &WebsiteExclusionSettings::add);
