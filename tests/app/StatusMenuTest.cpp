@@ -112,7 +112,7 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
         {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
         // A language without a singular still asks of exactly one in a sentence of its own.
-        {AppLanguage::ja, 1, Range::all, "最後の付箋を削除しますか？"},
+        {AppLanguage::ja, 1, Range::all, "唯一の付箋を削除しますか？"},
         {AppLanguage::ja, 2, Range::all, "2枚の付箋をすべて削除しますか？"},
         {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
         // Arabic counts cues with the words that agree with the number.

@@ -188,9 +188,15 @@ TEST_F(CueDataSettings, aRefusedFileSaysWhyAndLeavesNoPreview)
 
 TEST_F(CueDataSettings, aLibraryBeyondTheSafetyLimitIsToldSoAndNothingIsWritten)
 {
+    // Nine notes of 30,000,000 characters (one text, shared): past the limit of all texts.
+    const QString text(30'000'000, 'a');
     QList<Continuation> cues;
-    for (int i = 0; i < CueBackupArchive::maxCues + 1; ++i)
-        cues.append(noteAt(window("org.example.Mail"), i % 600));
+    for (int i = 0; i < 9; ++i) {
+        Continuation cue = noteAt(window("org.example.Mail"), i);
+        cue.payload = ContinuationPayload::note(text);
+        cues.append(cue);
+    }
+    ASSERT_GT(9 * 30'000'000LL, CueBackupArchive::maxBytes);
     controller.load(cues);
     answer = path("big.pinwellbackup");
     run([&] { button("Back Up Now…")->click(); });
