@@ -437,8 +437,10 @@ TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
 }
 
 // Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
-// midnight, without waiting for the minute's tick. The program's wall clock is set to twenty
-// seconds before midnight (its timers keep the real continuous clock).
+// midnight, without waiting for the minute's tick. The program's wall clock (its timers keep the
+// real continuous clock) stands still a second before midnight while the program starts and the
+// dashboard opens, however long a loaded machine takes for that; once the dashboard shows the
+// reminder due today, the clock runs on from there and passes midnight.
 TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
 {
     ASSERT_TRUE(prepare());
@@ -454,8 +456,13 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     cue.noteReminderAt = evening;
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
+    // libfaketime reads the program's time from this file whenever the program asks for it.
+    const QString clockFile = desktop.folder() + "/clock";
+    const QDateTime lastSecond(QDate(2026, 1, 5), QTime(23, 59, 59), Qt::UTC);
+    ASSERT_TRUE(PinwellHome::write(clockFile, "2026-01-05 23:59:59\n")); // standing still
     QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                            "FAKETIME=@2026-01-05 23:59:00", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+                            "FAKETIME_TIMESTAMP_FILE=" + clockFile, "FAKETIME_NO_CACHE=1",
+                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer refuses to start when another library is preloaded before it.
     environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
@@ -464,12 +471,15 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     ASSERT_TRUE(open([&]() -> ServiceProcess& {
         return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
     })) << log();
-    // The program's clock starts a minute before midnight: a loaded machine may take a good
-    // part of that minute to open the dashboard.
-    ASSERT_TRUE(window->waitFor("push button", "Due today, 1", 50s)) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
-    EXPECT_TRUE(
-        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 90s))
+
+    // The clock runs on from within its last second before midnight: an offset in whole seconds
+    // from the real clock.
+    const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(lastSecond);
+    ASSERT_TRUE(
+        PinwellHome::write(clockFile, (offset < 0 ? "" : "+") + QByteArray::number(offset)));
+    EXPECT_TRUE(waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }))
         << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
 }
