@@ -82,6 +82,45 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
     return application->waitForWindow(title, 30s);
 }
 
+// The program's wall clock in the journey's hand (libfaketime; the program's timers keep the real
+// continuous clock): it stands still at a moment for as long as the journey needs, however long a
+// loaded machine takes to start the program and open the dashboard, until the journey lets it run
+// on from a moment at the real clock's pace. The program sees the time in UTC.
+class HeldClock {
+public:
+    HeldClock(const PrivateDesktop& desktop, const QDateTime& moment)
+        : m_file(desktop.folder() + "/clock")
+    {
+        m_written =
+            PinwellHome::write(m_file, moment.toUTC().toString("yyyy-MM-dd hh:mm:ss").toLatin1());
+    }
+    bool written() const { return m_written; }
+    // Starts the program with its clock in the journey's hand.
+    ServiceProcess& launchPinwell(PrivateDesktop& desktop) const
+    {
+        QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                "FAKETIME_TIMESTAMP_FILE=" + m_file, "FAKETIME_NO_CACHE=1",
+                                "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer refuses to start when another library is preloaded before it.
+        environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                           ":verify_asan_link_order=0";
+#endif
+        return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
+    }
+    // Lets the clock run on from within the second that starts at `moment`: an offset in whole
+    // seconds from the real clock (a negative one rounds up, a positive one down).
+    bool runFrom(const QDateTime& moment) const
+    {
+        const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(moment);
+        return PinwellHome::write(m_file, (offset < 0 ? "" : "+") + QByteArray::number(offset));
+    }
+
+private:
+    QString m_file;
+    bool m_written = false;
+};
+
 // Right-clicks the first card, once the grid shows it and rests, and chooses `item` from its
 // menu. A click that a busy window lets pass opens no menu: the person clicks again, waiting
 // longer each time.
@@ -437,10 +476,8 @@ TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
 }
 
 // Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
-// midnight, without waiting for the minute's tick. The program's wall clock (its timers keep the
-// real continuous clock) stands still a second before midnight while the program starts and the
-// dashboard opens, however long a loaded machine takes for that; once the dashboard shows the
-// reminder due today, the clock runs on from there and passes midnight.
+// midnight, without waiting for the minute's tick. The program's clock stands a second before
+// midnight until the dashboard shows the reminder due today, then runs on past midnight.
 TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
 {
     ASSERT_TRUE(prepare());
@@ -456,29 +493,14 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     cue.noteReminderAt = evening;
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
-    // libfaketime reads the program's time from this file whenever the program asks for it.
-    const QString clockFile = desktop.folder() + "/clock";
     const QDateTime lastSecond(QDate(2026, 1, 5), QTime(23, 59, 59), Qt::UTC);
-    ASSERT_TRUE(PinwellHome::write(clockFile, "2026-01-05 23:59:59\n")); // standing still
-    QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                            "FAKETIME_TIMESTAMP_FILE=" + clockFile, "FAKETIME_NO_CACHE=1",
-                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer refuses to start when another library is preloaded before it.
-    environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
-                       ":verify_asan_link_order=0";
-#endif
-    ASSERT_TRUE(open([&]() -> ServiceProcess& {
-        return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
-    })) << log();
+    const HeldClock clock(desktop, lastSecond);
+    ASSERT_TRUE(clock.written());
+    ASSERT_TRUE(open([&]() -> ServiceProcess& { return clock.launchPinwell(desktop); })) << log();
     ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
 
-    // The clock runs on from within its last second before midnight: an offset in whole seconds
-    // from the real clock.
-    const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(lastSecond);
-    ASSERT_TRUE(
-        PinwellHome::write(clockFile, (offset < 0 ? "" : "+") + QByteArray::number(offset)));
+    ASSERT_TRUE(clock.runFrom(lastSecond));
     EXPECT_TRUE(waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }))
         << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
@@ -1021,36 +1043,36 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
 }
 
 // Journey 12: a cue set aside leaves Later when its time comes, with the dashboard open and
-// nothing else changing: the sidebar's Later and Waiting counts follow the clock.
+// nothing else changing: the sidebar's Later and Waiting counts follow the clock. The program's
+// clock stands a second before the cue's time until the dashboard shows it set aside, then runs
+// on. (That the counts change at the very moment, not at a later refresh, the dashboard's unit
+// tests hold on a clock of their own.)
 TEST_F(DashboardJourney, theLaterCountFollowsTheClockWhenACueComesDue)
 {
     ASSERT_TRUE(prepare());
-    const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(45);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime held = now.addMSecs(-now.time().msec());
     Continuation aside =
         cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
                          ContinuationPayload::note(QStringLiteral("Back after lunch")), 5);
-    aside.snoozedUntil = until;
+    aside.snoozedUntil = held.addSecs(1);
     const Continuation waiting =
         cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
                          ContinuationPayload::note(QStringLiteral("Call the bank")), 6);
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({aside, waiting}, {}));
-    ASSERT_TRUE(open()) << log();
+    const HeldClock clock(desktop, held);
+    ASSERT_TRUE(clock.written());
+    ASSERT_TRUE(open([&]() -> ServiceProcess& { return clock.launchPinwell(desktop); })) << log();
     const auto shows = [&](const char* name) {
         const auto row = window->find("push button", QString::fromUtf8(name));
         return row && row->has(AtspiState::showing);
     };
-    // A start slower than the time set aside leaves nothing to see before it.
-    if (QDateTime::currentDateTimeUtc() < until.addSecs(-5)) {
-        EXPECT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); }, 10s))
-            << log();
-    }
-    ASSERT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }, 120s))
+    ASSERT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); })) << log();
+
+    ASSERT_TRUE(clock.runFrom(held));
+    EXPECT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }))
         << "the counts stayed as they were after the cue came due\n"
         << log();
-    const QDateTime changed = QDateTime::currentDateTimeUtc();
-    EXPECT_GE(changed, until.addSecs(-1)) << "it left Later too early";
-    // At its time, not at the next refresh the program makes for other reasons.
-    EXPECT_LE(changed, until.addSecs(8)) << "it left Later " << until.secsTo(changed) << " s late";
 }
 
 // Journey 13: a note left for Chromium by the name the terminal knows it by ("chromium") is left
