@@ -20,12 +20,7 @@ constexpr double mostPatience = 6;
 // the minute's load average has caught up with it.
 constexpr double runnableMemorySeconds = 3;
 
-struct Load {
-    double minuteAverage = 0;
-    double runnable = 0; // tasks that want a processor now, this one not counted
-};
-
-std::optional<Load> readLoad()
+std::optional<MachineLoad> readMachineLoad()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly))
@@ -34,7 +29,7 @@ std::optional<Load> readLoad()
     const QStringList fields = QString::fromLatin1(file.readLine()).split(u' ');
     bool average = false;
     bool runnable = false;
-    Load load;
+    MachineLoad load;
     load.minuteAverage = fields.value(0).toDouble(&average);
     load.runnable = fields.value(3).section(u'/', 0, 0).toDouble(&runnable) - 1;
     if (!average || !runnable)
@@ -86,11 +81,22 @@ bool outOfTime()
     return true;
 }
 
+std::function<std::optional<MachineLoad>()>& loadReader()
+{
+    static std::function<std::optional<MachineLoad>()> read = readMachineLoad;
+    return read;
+}
+
 } // namespace
+
+void readLoadWith(std::function<std::optional<MachineLoad>()> read)
+{
+    loadReader() = read ? std::move(read) : readMachineLoad;
+}
 
 double patience()
 {
-    const std::optional<Load> load = readLoad();
+    const std::optional<MachineLoad> load = loadReader()();
     if (!load)
         return 1;
     const double busy = std::max(load->minuteAverage, recentRunnable(load->runnable));

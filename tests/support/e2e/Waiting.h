@@ -9,6 +9,16 @@ namespace pinwell::e2e {
 // How long a journey waits for something a person would see happen "at once".
 constexpr std::chrono::milliseconds defaultWait = std::chrono::seconds(20);
 
+// The machine's load as the waits read it: the minute's average and the tasks that want a
+// processor now, the reading one not counted.
+struct MachineLoad {
+    double minuteAverage = 0;
+    double runnable = 0;
+};
+// Where the waits read the load: /proc/loadavg, or (for a test of the waits) `read`; an empty
+// function goes back to the machine's.
+void readLoadWith(std::function<std::optional<MachineLoad>()> read);
+
 // How many times slower than an idle machine this one runs now: the tasks that want a
 // processor (the build beside the tests, the journeys running side by side) per processor, at
 // least 1 and at most 6. It follows the load of the last few seconds as well as the minute's
