@@ -51,14 +51,18 @@ std::optional<AtspiNode> hoverUntilShowing(PrivateDesktop& desktop, const AtspiN
     return shown;
 }
 
-// The cues of the program's files: the saved ones and those in Recently Deleted.
-QByteArray everyDataFile(const PinwellHome& home)
+// The program's files that hold `text` (the saved cues, those in Recently Deleted and every
+// other file of its data folder), by their names in the folder.
+QStringList dataFilesHolding(const PinwellHome& home, const QString& text)
 {
-    QByteArray all;
+    QStringList holding;
     QDirIterator files(home.dataFolder(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        all += PinwellHome::read(files.next());
-    return all;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (PinwellHome::read(file).contains(text.toUtf8()))
+            holding.append(QDir(home.dataFolder()).relativeFilePath(file));
+    }
+    return holding;
 }
 
 // How long a start may take at most: a build with sanitizers starts many times slower.
@@ -367,7 +371,7 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
     const QString gone = "Cue 3"; // the newest card comes first
-    ASSERT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8()));
+    ASSERT_FALSE(dataFilesHolding(desktop.home(), gone).isEmpty());
     const auto recovery = window->waitFor("push button", "Recently Deleted, 1");
     ASSERT_TRUE(recovery);
     ASSERT_TRUE(recovery->press());
@@ -380,9 +384,11 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(question) << log();
     const auto confirm = question->waitFor("push button", "Delete permanently");
     ASSERT_TRUE(confirm) << log();
-    EXPECT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8())); // asked first
+    EXPECT_FALSE(dataFilesHolding(desktop.home(), gone).isEmpty()); // asked first
     ASSERT_TRUE(confirm->press());
-    EXPECT_TRUE(waitUntil([&] { return !everyDataFile(desktop.home()).contains(gone.toUtf8()); }))
+    EXPECT_TRUE(waitUntil([&] { return dataFilesHolding(desktop.home(), gone).isEmpty(); }))
+        << "still held in " << dataFilesHolding(desktop.home(), gone).join(", ").toStdString()
+        << "\n"
         << log();
 }
 
