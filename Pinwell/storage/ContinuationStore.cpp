@@ -465,20 +465,25 @@ StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
 {
     if (!duplicates::validateAttachmentGroup(cue))
         return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
-    auto loaded = load();
-    if (!loaded)
+    if (auto loaded = ensureLoaded(); !loaded)
         return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
-    auto duplicate = duplicates::findDuplicate(cue, cues, m_clock.now());
+    auto duplicate = duplicates::findDuplicate(cue, *m_cache, m_clock.now());
     if (!duplicate)
         return fail(StorageError(duplicate.error()));
     if (duplicate.value())
         return ok(SaveOutcome::duplicate(*duplicate.value()));
-    cues.append(cue);
-    EncodedCues encoded = m_encodedCues;
-    encoded.append(encodedCue(cue));
-    if (auto written = writeEncoded(cues, encoded, m_deleted); !written)
+    if (auto dated = checkDates({cue}, {}); !dated)
+        return fail(dated.error());
+    // The cached cues were checked when they were read or written. The new one is added to the
+    // cached lists in place and taken off again when the write fails: a copy of the whole list
+    // for one more cue would cost more than the write itself.
+    m_cache->append(cue);
+    m_encodedCues.append(encodedCue(cue));
+    if (auto written = writeText(m_encodedCues, m_deleted); !written) {
+        m_cache->removeLast();
+        m_encodedCues.removeAt(m_encodedCues.size() - 1);
         return fail(written.error());
+    }
     return ok(SaveOutcome::inserted(cue));
 }
 
