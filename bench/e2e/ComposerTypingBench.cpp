@@ -97,6 +97,7 @@ void BM_TypingIntoTheNote(benchmark::State& state)
     const QString typed =
         QStringLiteral("call the bank about the loan ").repeated(8).left(keysPerBatch);
     double cpuPerKey = 0;
+    double restPerSecond = 0;
     double wallPerKey = 0;
     int batches = 0;
     for (auto _ : state) {
@@ -133,6 +134,7 @@ void BM_TypingIntoTheNote(benchmark::State& state)
         }
         const double spent = processUsage(pid).cpuMilliseconds - before.cpuMilliseconds;
         const double busy = spent - rest * double(clock.elapsed());
+        restPerSecond += rest * 1000;
         cpuPerKey += busy / keysPerBatch;
         wallPerKey += wall / keysPerBatch;
         ++batches;
@@ -146,6 +148,8 @@ void BM_TypingIntoTheNote(benchmark::State& state)
     }
     state.counters["cpu_ms_per_key"] = cpuPerKey / batches;
     state.counters["arrival_ms_per_key"] = wallPerKey / batches;
+    // What the open composer spends at rest (the caret blinking), left out of the keys' cost.
+    state.counters["rest_cpu_ms_per_s"] = restPerSecond / batches;
     state.SetLabel(paceMs == 0 ? "burst"
                                : QStringLiteral("a key every %1 ms").arg(paceMs).toStdString());
 }
