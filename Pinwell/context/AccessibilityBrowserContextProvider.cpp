@@ -170,10 +170,9 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
     const qint32 pid = target.processIdentifier;
     auto title = focusedWindowTitle(pid);
     const FocusedFrame focused = co_await focusedFrame(pid);
-    if (!focused.frame)
-        co_return BrowserTabReadResult::make(title, std::nullopt, source);
-    // Another window's frame gives nothing until the browser reports the one in front.
-    if (!focused.belongsToWindow)
+    // Without the window's frame nothing of its page can be told, and another window's frame
+    // gives nothing until the browser reports the one in front.
+    if (!focused.frame || !focused.belongsToWindow)
         co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     const auto frame = focused.frame;
     if (!title)
@@ -206,10 +205,11 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
             co_await searchAddressField(m_accessibility, *frame, &typedAddressText, &pageAddresses);
         bool guessed = false;
         address = addressShown(typed, pageAddresses, &guessed);
-        // A new window shows its address field before its page: the scheme it hides is not
-        // guessed, nor the empty window's title taken, until the window's page was read once.
+        // A new window shows its address field and its title ("Untitled") before its page: the
+        // scheme the field hides is not guessed, nor the window's title taken, until the
+        // window's page was read once.
         const bool pageReadBefore = m_page && m_page->frame == *frame && m_page->pageAddressRead;
-        if (guessed && !pageReadBefore)
+        if ((guessed || !address) && !pageReadBefore)
             co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     }
     co_return BrowserTabReadResult::make(title, address, source);

@@ -313,6 +313,7 @@ TEST_F(BrowserTree, typedTextBecomesAnAddress)
 
 TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
 {
+    ASSERT_TRUE(read(Kind::addressField).snapshot); // the window's page was read once
     ax.removeElement(field);
     ax.setText(webArea, AccessibleText::documentAddress, std::nullopt);
     const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
@@ -346,18 +347,42 @@ TEST_F(BrowserTree, pageChangingBetweenTheTwoReadsGivesNothing)
               (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
 }
 
-TEST_F(BrowserTree, withoutPageOrFieldTheWindowTitleRemains)
+// A window whose page was never read gives no place: its title ("Untitled - Browser" while a
+// new window loads) is not its page's, whatever else of the window can be read meanwhile.
+TEST_F(BrowserTree, aWindowWhosePageWasNeverReadGivesNoTitle)
 {
-    ax.removeElement(field);
-    ax.setShown(webArea, false);
-    const BrowserTabReadResult titleOnly{BrowserTabSnapshot{"Article - Browser", std::nullopt},
-                                         State::titleOnly, Source::accessibility};
-    EXPECT_EQ(read(Kind::webDocument), titleOnly);
-    EXPECT_EQ(read(Kind::addressField), titleOnly);
-    // Without a window in the tree, the title is the one the window shows on the desktop.
-    ax.setFocusedWindow(application, std::nullopt);
-    EXPECT_EQ(read(Kind::webDocument), titleOnly);
-    EXPECT_EQ(read(Kind::addressField), titleOnly);
+    struct Case {
+        const char* name;
+        bool fieldEmpty;
+        bool fieldGone;
+        bool windowInTree;
+    };
+    for (const Case& c : {
+             Case{"an empty address field", true, false, true},
+             Case{"no address field", false, true, true},
+             Case{"the window not in the tree yet", false, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        FakeAccessibility tree;
+        FakeWorkspace desktop;
+        AccessibilityBrowserContextProvider fresh{tree, desktop};
+        const auto app = tree.addApplication(pid);
+        const auto frame = tree.addElement(app, AccessibleRole::window);
+        tree.setText(frame, AccessibleText::title, "Untitled - Browser");
+        if (c.windowInTree)
+            tree.setFocusedWindow(app, frame);
+        if (!c.fieldGone) {
+            const auto newField = tree.addElement(frame, AccessibleRole::textField);
+            tree.setText(newField, AccessibleText::placeholder, "Search or enter address");
+            tree.setText(newField, AccessibleText::value, c.fieldEmpty ? "" : "example.com/b");
+        }
+        desktop.addApplication(runningApp(pid, "org.chromium.Chromium", "Chromium"));
+        desktop.addWindow(pid, 1, "Untitled - Browser");
+        for (Kind kind : {Kind::addressField, Kind::webDocument}) {
+            const auto result = await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", kind}));
+            EXPECT_EQ(result.snapshot, std::nullopt);
+        }
+    }
 }
 
 TEST_F(BrowserTree, withoutTrustNothingIsRead)
@@ -443,6 +468,8 @@ TEST(BrowserTabDetector, detects)
     const auto field = ax.addElement(window, AccessibleRole::textField);
     ax.setText(field, AccessibleText::description, "URL");
     const auto page = ax.addElement(window, AccessibleRole::webArea);
+    workspace.addApplication(runningApp(pid, "org.chromium.Chromium", "Chromium"));
+    workspace.addWindow(pid, 1, "Page");
 
     const RunningApplication chromium = runningApp(pid, "org.chromium.Chromium", "Chromium");
     {
