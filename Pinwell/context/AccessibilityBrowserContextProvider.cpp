@@ -60,6 +60,40 @@ QString comparablePath(const QString& path)
     return path == u"/" ? QString() : path;
 }
 
+// An address field's value read as an address of the page's scheme. Browsers hide the scheme:
+// "localhost:8080/a" reads as the scheme "localhost" on its own, so a value keeps its own scheme
+// only when that is a web scheme.
+std::optional<UrlComponents> fieldAddressParts(const QString& value, const UrlComponents& page)
+{
+    auto typed = UrlComponents::parse(value);
+    const QString typedScheme = typed && typed->scheme ? text::lowercasedPosix(*typed->scheme) : "";
+    if (typedScheme != u"http" && typedScheme != u"https")
+        typed = UrlComponents::parse(*page.scheme + QStringLiteral("://") + value);
+    return typed;
+}
+
+// Whether the value names an http(s) page on the page's own site: its scheme, host ("www."
+// aside) and port.
+std::optional<UrlComponents> sameSiteParts(const QString& value, const QString& pageAddress,
+                                           std::optional<UrlComponents>* pageParts)
+{
+    const auto page = UrlComponents::parse(pageAddress);
+    if (value.isEmpty() || !page || !page->scheme)
+        return std::nullopt;
+    const QString pageScheme = text::lowercasedPosix(*page->scheme);
+    if (pageScheme != u"http" && pageScheme != u"https")
+        return std::nullopt;
+    const auto typed = fieldAddressParts(value, *page);
+    if (!typed)
+        return std::nullopt;
+    const auto typedHost = hostWithoutWww(*typed);
+    if (!typedHost || text::lowercasedPosix(*typed->scheme) != pageScheme ||
+        typedHost != hostWithoutWww(*page) || typed->port != page->port)
+        return std::nullopt;
+    *pageParts = page;
+    return typed;
+}
+
 QCoro::Task<std::optional<QString>> trimmedText(Accessibility& accessibility,
                                                 AccessibleElement element, AccessibleText attribute)
 {
@@ -103,10 +137,78 @@ AccessibilityBrowserContextProvider::focusedWindowTitle(qint32 processIdentifier
     return text::trimmedNonEmpty(m_workspace.focusedWindowTitle(processIdentifier));
 }
 
-bool AccessibilityBrowserContextProvider::followsPageOf(qint32 processIdentifier) const
+bool AccessibilityBrowserContextProvider::watchesPageOf(qint32 processIdentifier) const
 {
     return m_page && m_page->processIdentifier == processIdentifier && m_page->watch &&
            m_page->window == m_workspace.focusedWindow(processIdentifier);
+}
+
+bool AccessibilityBrowserContextProvider::followsPageOf(qint32 processIdentifier) const
+{
+    return watchesPageOf(processIdentifier) && m_page->addressFieldWatch;
+}
+
+QCoro::Task<void> AccessibilityBrowserContextProvider::followAddressField(qint32 processIdentifier)
+{
+    if (!m_page || m_page->processIdentifier != processIdentifier || !m_page->pageAddressRead ||
+        m_page->addressFieldWatch)
+        co_return;
+    const AccessibleElement frame = m_page->frame;
+    if (!m_page->addressField && m_lastAddressField && m_lastAddressField->first == frame)
+        m_page->addressField = m_lastAddressField->second;
+    if (!m_page->addressField) {
+        if (m_page->addressFieldSearched)
+            co_return;
+        m_page->addressFieldSearched = true;
+        std::optional<AccessibleElement> field;
+        const auto shown =
+            co_await searchAddressField(m_accessibility, frame, nullptr, nullptr, &field);
+        if (!m_page || !(m_page->frame == frame) || !field)
+            co_return;
+        m_page->addressField = field;
+        m_page->lastFieldText = text::trimmedNonEmpty(shown);
+        m_lastAddressField = std::pair(frame, *field);
+    }
+    m_page->addressFieldWatch =
+        m_accessibility.followText(*m_page->addressField, [this, processIdentifier] {
+            if (onPageChanged)
+                onPageChanged(processIdentifier);
+        });
+}
+
+void AccessibilityBrowserContextProvider::stopFollowingAddressField()
+{
+    if (m_page)
+        m_page->addressFieldWatch.reset();
+}
+
+// Chromium keeps a page's address as it was loaded after the page changed it without a load
+// (history.pushState, a fragment) and shows the new one in its address field at once. Such a
+// change never leaves the page's site, so the field's text, while nobody types in it, gives the
+// page's address when it names another page of that site, unless the page's own address
+// changed since the last read and the field's did not (the field has not caught up yet).
+QCoro::Task<QString> AccessibilityBrowserContextProvider::addressShownInField(QString pageAddress)
+{
+    if (!m_page)
+        co_return pageAddress;
+    PageObjects* const page = m_page.get();
+    const bool pageChanged = page->lastPageAddress && page->lastPageAddress != pageAddress;
+    page->lastPageAddress = pageAddress;
+    if (!page->addressField)
+        co_return pageAddress;
+    const AccessibleElement field = *page->addressField;
+    const auto shown = co_await textAttribute(field, AccessibleText::value);
+    if (m_page.get() != page)
+        co_return pageAddress;
+    const bool fieldChanged = page->lastFieldText && page->lastFieldText != shown;
+    page->lastFieldText = shown;
+    if (!shown || designatesPageAddress(*shown, pageAddress) || (pageChanged && !fieldChanged))
+        co_return pageAddress;
+    const auto sameSite = sameSiteAddress(*shown, pageAddress);
+    if (!sameSite)
+        co_return pageAddress;
+    const bool typing = co_await m_accessibility.isFocused(field);
+    co_return typing ? pageAddress : *sameSite;
 }
 
 QCoro::Task<std::optional<QString>>
@@ -126,12 +228,12 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 {
     const qint32 pid = target.processIdentifier;
     const auto window = m_workspace.focusedWindow(pid);
-    if (!followsPageOf(pid))
+    if (!watchesPageOf(pid))
         awaitPage(pid, window);
     BrowserTabReadResult read = co_await readFocusedWindow(target);
     if (m_workspace.focusedWindow(pid) != window)
         co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
-    if (read.snapshot && read.snapshot->urlString && followsPageOf(pid))
+    if (read.snapshot && read.snapshot->urlString && watchesPageOf(pid))
         m_awaited.reset();
     else
         awaitPage(pid, window);
@@ -194,8 +296,10 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
             if (again != address)
                 co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
         }
-        if (address && m_page && m_page->frame == *frame)
+        if (address && m_page && m_page->frame == *frame) {
             m_page->pageAddressRead = true;
+            address = co_await addressShownInField(*address);
+        }
     }
     // What the address field holds may be half typed: it is the place only when the page has no
     // address of its own.
@@ -289,7 +393,8 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibil
 
 QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchAddressField(
     Accessibility& accessibility, AccessibleElement top,
-    std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses)
+    std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses,
+    std::optional<AccessibleElement>* field)
 {
     QList<std::pair<AccessibleElement, int>> queue{{top, 0}};
     for (int visited = 0; !queue.isEmpty() && visited < searchElementLimit; ++visited) {
@@ -301,10 +406,15 @@ QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchA
         if (addressField) {
             const auto value = co_await trimmedText(accessibility, element, AccessibleText::value);
             std::optional<QString> accepted;
-            if (value)
+            if (!accept)
+                accepted = value.value_or(QString());
+            else if (value)
                 accepted = accept(*value);
-            if (accepted)
+            if (accepted) {
+                if (field)
+                    *field = element;
                 co_return accepted;
+            }
         }
         if (role == AccessibleRole::webArea && pageAddresses) {
             const auto page = co_await accessibility.text(element, AccessibleText::documentAddress);
@@ -355,25 +465,24 @@ AccessibilityBrowserContextProvider::addressFromTypedText(const QString& typed)
 bool AccessibilityBrowserContextProvider::designatesPageAddress(const QString& value,
                                                                 const QString& pageAddress)
 {
-    const auto page = UrlComponents::parse(pageAddress);
-    if (value.isEmpty() || !page || !page->scheme)
-        return false;
-    const QString pageScheme = text::lowercasedPosix(*page->scheme);
-    if (pageScheme != u"http" && pageScheme != u"https")
-        return false;
-    // Browsers hide the scheme: "localhost:8080/a" reads as the scheme "localhost" on its own,
-    // so a value is taken with its own scheme only when that is a web scheme.
-    auto typed = UrlComponents::parse(value);
-    const QString typedScheme = typed && typed->scheme ? text::lowercasedPosix(*typed->scheme) : "";
-    if (typedScheme != u"http" && typedScheme != u"https")
-        typed = UrlComponents::parse(*page->scheme + QStringLiteral("://") + value);
-    if (!typed)
-        return false;
-    const auto typedHost = hostWithoutWww(*typed);
-    return typedHost && text::lowercasedPosix(*typed->scheme) == pageScheme &&
-           typedHost == hostWithoutWww(*page) && typed->port == page->port &&
-           comparablePath(typed->path) == comparablePath(page->path) &&
+    std::optional<UrlComponents> page;
+    const auto typed = sameSiteParts(value, pageAddress, &page);
+    return typed && comparablePath(typed->path) == comparablePath(page->path) &&
            typed->query == page->query && typed->fragment == page->fragment;
+}
+
+std::optional<QString>
+AccessibilityBrowserContextProvider::sameSiteAddress(const QString& value,
+                                                     const QString& pageAddress)
+{
+    std::optional<UrlComponents> page;
+    const auto typed = sameSiteParts(value, pageAddress, &page);
+    if (!typed)
+        return std::nullopt;
+    page->path = typed->path;
+    page->query = typed->query;
+    page->fragment = typed->fragment;
+    return page->string();
 }
 
 QCoro::Task<bool>

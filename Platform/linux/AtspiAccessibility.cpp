@@ -1,6 +1,6 @@
 #include "AtspiAccessibility.h"
 
-#include "Platform/linux/AtspiPageWatch.h"
+#include "Platform/linux/AtspiSignalWatch.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -142,6 +142,39 @@ std::optional<QString> presentAttribute(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+QDBusMessage registryCall(const char* method, const QString& event)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(registryService, registryPath,
+                                                          QStringLiteral("org.a11y.atspi.Registry"),
+                                                          QString::fromLatin1(method));
+    message << event;
+    return message;
+}
+
+// While it lives, the registry has the applications send one more kind of event. Kept only as
+// long as something follows such events: applications send them for every change of their
+// kind, to the whole bus.
+class EventRegistration {
+public:
+    EventRegistration(QDBusConnection bus, QString event)
+        : m_bus(std::move(bus)), m_event(std::move(event))
+    {
+        m_bus.asyncCall(registryCall("RegisterEvent", m_event),
+                        int(AtspiAccessibility::callTimeout.count()));
+    }
+    ~EventRegistration()
+    {
+        m_bus.asyncCall(registryCall("DeregisterEvent", m_event),
+                        int(AtspiAccessibility::callTimeout.count()));
+    }
+    EventRegistration(const EventRegistration&) = delete;
+    EventRegistration& operator=(const EventRegistration&) = delete;
+
+private:
+    QDBusConnection m_bus;
+    QString m_event;
+};
+
 } // namespace
 
 AtspiAccessibility::AtspiAccessibility(AccessibilitySwitch& trust, QDBusConnection sessionBus,
@@ -180,6 +213,7 @@ std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
         QDBusConnection::disconnectFromBus(m_connectionName);
         m_connected = false;
         m_processes.clear();
+        m_textChanges.reset();
     }
     const QDBusMessage request = QDBusMessage::createMethodCall(busService, busPath, busService,
                                                                 QStringLiteral("GetAddress"));
@@ -200,13 +234,9 @@ std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
 // Tells the registry which events to pass on. The answers are not awaited.
 void AtspiAccessibility::registerEvents(QDBusConnection& bus)
 {
-    for (const char* event : followedEvents) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            registryService, registryPath, QStringLiteral("org.a11y.atspi.Registry"),
-            QStringLiteral("RegisterEvent"));
-        message << QString::fromLatin1(event);
-        bus.asyncCall(message, int(callTimeout.count()));
-    }
+    for (const char* event : followedEvents)
+        bus.asyncCall(registryCall("RegisterEvent", QString::fromLatin1(event)),
+                      int(callTimeout.count()));
 }
 
 QCoro::Task<std::optional<QDBusMessage>> AtspiAccessibility::call(QDBusMessage message)
@@ -591,13 +621,37 @@ QCoro::Task<bool> AtspiAccessibility::isChecked(AccessibleElement element)
     co_return elementStates&& hasState(*elementStates, stateChecked);
 }
 
+QCoro::Task<bool> AtspiAccessibility::isFocused(AccessibleElement element)
+{
+    const auto elementStates = co_await states(element);
+    co_return elementStates&& hasState(*elementStates, stateFocused);
+}
+
 std::unique_ptr<AccessibleWatch> AtspiAccessibility::followPage(AccessibleElement webArea,
                                                                 std::function<void()> onChange)
 {
     std::optional<QDBusConnection> bus = accessibilityBus();
     if (!bus)
         return nullptr;
-    return std::make_unique<AtspiPageWatch>(*bus, webArea, std::move(onChange));
+    return std::make_unique<AtspiSignalWatch>(
+        *bus, webArea.service, AtspiSignalWatch::pageSignals(webArea.path), std::move(onChange));
+}
+
+std::unique_ptr<AccessibleWatch> AtspiAccessibility::followText(AccessibleElement entry,
+                                                                std::function<void()> onChange)
+{
+    std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus)
+        return nullptr;
+    std::shared_ptr<void> registration = m_textChanges.lock();
+    if (!registration) {
+        registration =
+            std::make_shared<EventRegistration>(*bus, QStringLiteral("object:text-changed"));
+        m_textChanges = registration;
+    }
+    return std::make_unique<AtspiSignalWatch>(*bus, entry.service,
+                                              AtspiSignalWatch::textSignals(entry.path),
+                                              std::move(onChange), std::move(registration));
 }
 
 } // namespace pinwell::platform

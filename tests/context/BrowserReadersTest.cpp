@@ -211,6 +211,38 @@ TEST_F(BrowserTree, aNewWindowGivesNothingUntilItsOwnPageIsRead)
     EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.org/next");
 }
 
+// A page that changed its address without a load keeps the address it was loaded at in
+// Chromium, while the address field shows the new one: the field's address of the page's own
+// site is the place, unless the person is typing there.
+TEST_F(BrowserTree, theAddressFieldGivesAnAddressChangedWithoutALoad)
+{
+    ax.setText(webArea, AccessibleText::documentAddress, "https://www.example.com/article");
+    ASSERT_EQ(read(Kind::addressField).snapshot->urlString, "https://www.example.com/article");
+    await(provider.followAddressField(pid));
+    ASSERT_EQ(ax.textFollowerCount(), 1);
+    struct Case {
+        const char* shown;
+        bool typing;
+        const char* address;
+    };
+    for (const Case& c : {
+             Case{"example.com/article/2?view=full", false,
+                  "https://www.example.com/article/2?view=full"},
+             Case{"www.example.com/article#comments", false,
+                  "https://www.example.com/article#comments"},
+             Case{"https://www.example.com/article", false, "https://www.example.com/article"},
+             Case{"example.com/article/2", true, "https://www.example.com/article"},
+             Case{"example.org/article/2", false, "https://www.example.com/article"},
+             Case{"example.com:8080/article/2", false, "https://www.example.com/article"},
+             Case{"http://example.com/article/2", false, "https://www.example.com/article"},
+         }) {
+        SCOPED_TRACE(c.shown);
+        ax.setText(field, AccessibleText::value, c.shown);
+        ax.setFocusedElement(application, c.typing ? field : link);
+        EXPECT_EQ(read(Kind::addressField).snapshot->urlString, c.address);
+    }
+}
+
 // Another window of the browser comes to the front while its window before is read: nothing of
 // that read is the place in front.
 TEST_F(BrowserTree, aReadDuringWhichAnotherWindowCameToTheFrontGivesNothing)
