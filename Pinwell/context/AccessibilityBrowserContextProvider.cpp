@@ -154,26 +154,33 @@ QCoro::Task<void> AccessibilityBrowserContextProvider::followAddressField(qint32
         m_page->addressFieldWatch)
         co_return;
     const AccessibleElement frame = m_page->frame;
-    if (!m_page->addressField && m_lastAddressField && m_lastAddressField->first == frame)
-        m_page->addressField = m_lastAddressField->second;
+    // The page may have changed its address while the field was searched for: what the field
+    // shows then is read at once.
+    bool changedMeanwhile = false;
     if (!m_page->addressField) {
         if (m_page->addressFieldSearched)
             co_return;
         m_page->addressFieldSearched = true;
         std::optional<AccessibleElement> field;
-        const auto shown =
+        const auto found =
             co_await searchAddressField(m_accessibility, frame, nullptr, nullptr, &field);
         if (!m_page || !(m_page->frame == frame) || !field)
             co_return;
+        const auto shown = text::trimmedNonEmpty(found);
         m_page->addressField = field;
-        m_page->lastFieldText = text::trimmedNonEmpty(shown);
+        m_page->lastFieldText = shown;
         m_lastAddressField = std::pair(frame, *field);
+        changedMeanwhile = !shown || !m_page->lastPageAddress ||
+                           !designatesPageAddress(*shown, *m_page->lastPageAddress);
+        m_page->fieldLeads = changedMeanwhile;
     }
     m_page->addressFieldWatch =
         m_accessibility.followText(*m_page->addressField, [this, processIdentifier] {
             if (onPageChanged)
                 onPageChanged(processIdentifier);
         });
+    if (changedMeanwhile && onPageChanged)
+        onPageChanged(processIdentifier);
 }
 
 void AccessibilityBrowserContextProvider::stopFollowingAddressField()
@@ -184,9 +191,10 @@ void AccessibilityBrowserContextProvider::stopFollowingAddressField()
 
 // Chromium keeps a page's address as it was loaded after the page changed it without a load
 // (history.pushState, a fragment) and shows the new one in its address field at once. Such a
-// change never leaves the page's site, so the field's text, while nobody types in it, gives the
-// page's address when it names another page of that site, unless the page's own address
-// changed since the last read and the field's did not (the field has not caught up yet).
+// change never leaves the page's site, so once the field's text changed while the page's own
+// address did not, the field leads: while nobody types in it, its text gives the page's address
+// when it names another page of that site. The page leads again once its own address changes
+// and the field's does not (the field has not caught up yet).
 QCoro::Task<QString> AccessibilityBrowserContextProvider::addressShownInField(QString pageAddress)
 {
     if (!m_page)
@@ -194,6 +202,9 @@ QCoro::Task<QString> AccessibilityBrowserContextProvider::addressShownInField(QS
     PageObjects* const page = m_page.get();
     const bool pageChanged = page->lastPageAddress && page->lastPageAddress != pageAddress;
     page->lastPageAddress = pageAddress;
+    // A window found again (its page was gone for a moment) keeps the field found before.
+    if (!page->addressField && m_lastAddressField && m_lastAddressField->first == page->frame)
+        page->addressField = m_lastAddressField->second;
     if (!page->addressField)
         co_return pageAddress;
     const AccessibleElement field = *page->addressField;
@@ -202,7 +213,11 @@ QCoro::Task<QString> AccessibilityBrowserContextProvider::addressShownInField(QS
         co_return pageAddress;
     const bool fieldChanged = page->lastFieldText && page->lastFieldText != shown;
     page->lastFieldText = shown;
-    if (!shown || designatesPageAddress(*shown, pageAddress) || (pageChanged && !fieldChanged))
+    if (pageChanged && !fieldChanged)
+        page->fieldLeads = false;
+    else if (fieldChanged)
+        page->fieldLeads = true;
+    if (!page->fieldLeads || !shown || designatesPageAddress(*shown, pageAddress))
         co_return pageAddress;
     const auto sameSite = sameSiteAddress(*shown, pageAddress);
     if (!sameSite)

@@ -81,9 +81,11 @@ private:
         std::optional<platform::AccessibleElement> addressField;
         bool addressFieldSearched = false;
         std::unique_ptr<platform::AccessibleWatch> addressFieldWatch;
-        // What the page's own address and the field's text were at the last read.
+        // What the page's own address and the field's text were at the last read, and whether
+        // the field gave the page's address then.
         std::optional<QString> lastPageAddress;
         std::optional<QString> lastFieldText;
+        bool fieldLeads = false;
     };
     struct FocusedFrame {
         std::optional<platform::AccessibleElement> frame;

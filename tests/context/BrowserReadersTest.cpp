@@ -243,6 +243,32 @@ TEST_F(BrowserTree, theAddressFieldGivesAnAddressChangedWithoutALoad)
     }
 }
 
+// The page may change its address between its read and the moment its address field is found
+// and followed: the field then shows another address, and the window is read again.
+TEST_F(BrowserTree, anAddressChangedBeforeTheFieldIsFollowedIsHeardOf)
+{
+    struct Case {
+        const char* shown;
+        bool heard;
+    };
+    for (const Case& c : {Case{"example.com/article", false}, Case{"example.com/inbox", true}}) {
+        SCOPED_TRACE(c.shown);
+        AccessibilityBrowserContextProvider fresh{ax, workspace};
+        QList<qint32> heard;
+        fresh.onPageChanged = [&](qint32 process) { heard.append(process); };
+        ax.setText(field, AccessibleText::value, "example.com/article");
+        ASSERT_EQ(await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField}))
+                      .snapshot->urlString,
+                  "https://example.com/article");
+        ax.setText(field, AccessibleText::value, c.shown);
+        await(fresh.followAddressField(pid));
+        EXPECT_EQ(heard, c.heard ? QList<qint32>{pid} : QList<qint32>{});
+        EXPECT_EQ(await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField}))
+                      .snapshot->urlString,
+                  QStringLiteral("https://") + c.shown);
+    }
+}
+
 // Another window of the browser comes to the front while its window before is read: nothing of
 // that read is the place in front.
 TEST_F(BrowserTree, aReadDuringWhichAnotherWindowCameToTheFrontGivesNothing)

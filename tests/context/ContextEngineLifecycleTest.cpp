@@ -460,6 +460,10 @@ TEST_F(ContextEngineTest, anAddressChangedWithoutALoadIsReadWhenTheAddressFieldS
         EXPECT_NE(last().context.urlString, c.address);
         advance(1ms);
         EXPECT_EQ(last().context.urlString, c.address);
+        // Read again for another reason (the focus moved): the same address.
+        ax.reportPageChange(page);
+        advance(90ms);
+        EXPECT_EQ(last().context.urlString, c.address);
     }
 
     // Another application in front: the field is no longer followed; back in the browser, it

@@ -2,9 +2,8 @@
 // recognition on: a cue left in it the moment it is in front never goes to the page of the window
 // before, and once its own page is there, cues go to that page.
 #include "AppShellFixtures.h"
+#include "JourneyBrowsers.h"
 #include "PinwellPills.h"
-#include "support/desktop/ChromiumBrowser.h"
-#include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -16,17 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Browser {
-    const char* name;
-    bool firefox;
-};
-
-void PrintTo(const Browser& b, std::ostream* out)
-{
-    *out << b.name;
-}
-
-class NewBrowserWindow : public ::testing::TestWithParam<Browser> {};
+class NewBrowserWindow : public ::testing::TestWithParam<JourneyBrowser> {};
 
 // The page a cue left now is stored at: its address, or the empty text for a place without one.
 std::optional<QString> pageOfCueLeftNow(PrivateDesktop& desktop, const QString& text)
@@ -57,9 +46,8 @@ std::optional<QString> placeNamed(const AtspiNode& application)
 // keyboard focus, so the browser's window stays the one in front while the place is read.
 TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
 {
-    const Browser& b = GetParam();
-    if (b.firefox ? !pinwell::test::FirefoxBrowser::isInstalled()
-                  : !pinwell::test::ChromiumBrowser::isInstalled())
+    const JourneyBrowser& b = GetParam();
+    if (!b.isInstalled())
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
@@ -82,9 +70,8 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
     const QPoint away(pill.center().x(), 700);
 
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
-    const QString address = b.firefox ? page.address("localhost", "/list.html") : page.address();
-    ServiceProcess& browser =
-        b.firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
+    const QString address = page.address(b.host(), "/list.html");
+    ServiceProcess& browser = b.start(desktop, address);
     ASSERT_TRUE(waitUntil(
         [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
         << browser.logTail();
@@ -144,9 +131,8 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
 
 TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
 {
-    const Browser& b = GetParam();
-    if (b.firefox ? !pinwell::test::FirefoxBrowser::isInstalled()
-                  : !pinwell::test::ChromiumBrowser::isInstalled())
+    const JourneyBrowser& b = GetParam();
+    if (!b.isInstalled())
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
@@ -155,9 +141,8 @@ TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
         ->setBool("deepBrowserContextEnabled", true);
     ServiceProcess& pinwell = desktop.launchPinwell();
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
-    const QString address = b.firefox ? page.address("localhost", "/list.html") : page.address();
-    ServiceProcess& browser =
-        b.firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
+    const QString address = page.address(b.host(), "/list.html");
+    ServiceProcess& browser = b.start(desktop, address);
     ASSERT_TRUE(waitUntil(
         [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
         << browser.logTail();
@@ -202,6 +187,5 @@ TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
     EXPECT_FALSE(stored.contains(address)) << stored.join(", ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Browsers, NewBrowserWindow,
-                         ::testing::Values(Browser{"chromium", false}, Browser{"firefox", true}),
+INSTANTIATE_TEST_SUITE_P(Browsers, NewBrowserWindow, journeyBrowsers,
                          [](const auto& info) { return std::string(info.param.name); });
