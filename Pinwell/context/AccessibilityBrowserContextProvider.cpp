@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
+#include "Platform/AccessibleReads.h"
 #include "Platform/Workspace.h"
 
 namespace pinwell {
@@ -11,6 +12,7 @@ using platform::Accessibility;
 using platform::AccessibleElement;
 using platform::AccessibleRole;
 using platform::AccessibleText;
+using platform::readEach;
 using State = BrowserContextAccessState;
 constexpr auto source = BrowserContextSource::accessibility;
 
@@ -392,12 +394,14 @@ AccessibilityBrowserContextProvider::shownPage(qint32 pid, AccessibleElement fra
 QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibility& accessibility,
                                                                       AccessibleElement element)
 {
-    static constexpr std::array<AccessibleText, 4> attributes{
-        AccessibleText::identifier, AccessibleText::description, AccessibleText::title,
-        AccessibleText::placeholder};
+    const QList<AccessibleText> attributes{AccessibleText::identifier, AccessibleText::description,
+                                           AccessibleText::title, AccessibleText::placeholder};
+    const auto readName = [&accessibility, element](AccessibleText attribute) {
+        return trimmedText(accessibility, element, attribute);
+    };
+    const auto answers = co_await readEach<std::optional<QString>>(attributes, readName);
     QStringList names;
-    for (AccessibleText attribute : attributes) {
-        const auto name = co_await trimmedText(accessibility, element, attribute);
+    for (const auto& name : answers) {
         if (name)
             names.append(*name);
     }
@@ -411,37 +415,72 @@ QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchA
     std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses,
     std::optional<AccessibleElement>* field)
 {
-    QList<std::pair<AccessibleElement, int>> queue{{top, 0}};
-    for (int visited = 0; !queue.isEmpty() && visited < searchElementLimit; ++visited) {
-        const auto [element, depth] = queue.takeFirst();
-        const auto role = co_await accessibility.role(element);
-        bool addressField = false;
-        if (role == AccessibleRole::textField || role == AccessibleRole::comboBox)
-            addressField = co_await isAddressField(accessibility, element);
-        if (addressField) {
-            const auto value = co_await trimmedText(accessibility, element, AccessibleText::value);
+    using Elements = QList<AccessibleElement>;
+    const auto readRole = [&accessibility](const AccessibleElement& e) {
+        return accessibility.role(e);
+    };
+    const auto readIsField = [&accessibility](const AccessibleElement& e) {
+        return isAddressField(accessibility, e);
+    };
+    const auto readValue = [&accessibility](const AccessibleElement& e) {
+        return trimmedText(accessibility, e, AccessibleText::value);
+    };
+    const auto readAddress = [&accessibility](const AccessibleElement& e) {
+        return accessibility.text(e, AccessibleText::documentAddress);
+    };
+    const auto readChildren = [&accessibility](const AccessibleElement& e) {
+        return accessibility.children(e);
+    };
+    // One level of the tree at a time, each kind of read of a level at once.
+    Elements level{top};
+    qsizetype visited = 0;
+    for (int depth = 0; !level.isEmpty() && visited < searchElementLimit; ++depth) {
+        level = level.mid(0, searchElementLimit - visited);
+        visited += level.size();
+        const auto roles = co_await readEach<std::optional<AccessibleRole>>(level, readRole);
+        Elements entries;
+        Elements pages;
+        Elements parents;
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            const auto role = roles.at(i);
+            if (role == AccessibleRole::textField || role == AccessibleRole::comboBox)
+                entries.append(level.at(i));
+            if (role == AccessibleRole::webArea)
+                pages.append(level.at(i));
+            else if (depth <= searchDepthLimit)
+                parents.append(level.at(i));
+        }
+        if (pageAddresses) {
+            const auto addresses = co_await readEach<std::optional<QString>>(pages, readAddress);
+            for (const auto& address : addresses) {
+                if (address)
+                    pageAddresses->append(*address);
+            }
+        }
+        const auto named = co_await readEach<bool>(entries, readIsField);
+        Elements fields;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (named.at(i))
+                fields.append(entries.at(i));
+        }
+        const auto values = co_await readEach<std::optional<QString>>(fields, readValue);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
             std::optional<QString> accepted;
             if (!accept)
-                accepted = value.value_or(QString());
-            else if (value)
-                accepted = accept(*value);
+                accepted = values.at(i).value_or(QString());
+            else if (values.at(i))
+                accepted = accept(*values.at(i));
             if (accepted) {
                 if (field)
-                    *field = element;
+                    *field = fields.at(i);
                 co_return accepted;
             }
         }
-        if (role == AccessibleRole::webArea && pageAddresses) {
-            const auto page = co_await accessibility.text(element, AccessibleText::documentAddress);
-            if (page)
-                pageAddresses->append(*page);
-        }
-        if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
-            const auto children = co_await accessibility.children(element);
-            if (children) {
-                for (const AccessibleElement& child : *children)
-                    queue.append({child, depth + 1});
-            }
+        const auto kids = co_await readEach<std::optional<Elements>>(parents, readChildren);
+        level.clear();
+        for (const auto& some : kids) {
+            if (some)
+                level.append(*some);
         }
     }
     co_return std::nullopt;
