@@ -1,9 +1,10 @@
 # Helpers shared by every folder's CMakeLists.txt, and the build's own settings.
 #
 # Build time is kept low on purpose (CI may have two cores): the program's libraries and each
-# folder's tests compile their sources in unity batches (a library in one batch: every batch parses
-# its headers and compiles the templates and inline functions it uses again, which at -O2 is more
-# than half of what a batch of 16 sources costs), every target uses one precompiled header
+# folder's tests compile their sources in unity batches of eight (every batch parses its headers and
+# compiles the templates and inline functions it uses again, so fewer batches build faster from
+# clean; eight keeps a change to one file to recompiling seven others, seconds rather than the
+# half minute a whole folder's batch took), every target uses one precompiled header
 # shared by all targets of its kind, tests and tools are built without optimisation, automatic moc
 # runs only for targets that declare Qt meta-objects, and a faster linker is used when one is
 # installed.
@@ -11,8 +12,8 @@ include(GoogleTest)
 include(CheckLinkerFlag)
 
 option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" ON)
-set(PINWELL_UNITY_BATCH 64 CACHE STRING "Sources per unity batch")
-set(PINWELL_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
+set(PINWELL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(PINWELL_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
 option(PINWELL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

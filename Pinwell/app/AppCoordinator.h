@@ -91,8 +91,10 @@ public:
     // Performs one "pinwell:" URL command; anything else is ignored. A command that names a cue
     // (done, later, show) waits until the cues are loaded, then runs in the order it came.
     void handleURL(const QUrl& url) override;
-    // A note to leave is settled once it is saved or refused.
-    void handleURL(const QUrl& url, std::function<void(const QString&)> settled) override;
+    // A note to leave is stored under `identity` (a new one when null) and settled once it is
+    // saved, found stored under it already, or refused.
+    void handleURL(const QUrl& url, const QUuid& identity,
+                   std::function<void(const QString&)> settled) override;
     QString refusalOf(const QUrl& url) const override;
     // A later start of the program without URLs: the dashboard comes to the front.
     void bringForward() override;
@@ -219,6 +221,8 @@ private:
         bool resume = false;
         std::optional<QString> text;
         bool submit = false;
+        // The identity a submitted command's note is stored under.
+        std::optional<QUuid> identity;
     };
     std::optional<CaptureRefusal> captureRefusal() const;
     static QString refusalText(CaptureRefusal refusal);
@@ -229,13 +233,27 @@ private:
     QCoro::Task<void> fillComposer(PinwellContext place, CaptureRequest request);
     // The composer is open and its note holds text the person typed (not a command's).
     bool isPersonWriting() const;
-    void queueCapture(const QString& text, bool submit,
+    void queueCapture(const QString& text, bool submit, std::optional<QUuid> identity = {},
                       std::function<void(const QString&)> settled = {});
-    QCoro::Task<void> captureThenSettle(QString text, bool submit,
+    // A note a command sent to be saved, waiting for the commands before it.
+    struct WaitingNote {
+        QString text;
+        QUuid identity; // null: none of its own
+        std::function<void(const QString&)> settled;
+    };
+    // Notes sent while the commands before them ran, saved together: one place read, one
+    // composer, one write. Each is settled with why it was not saved, or an empty text.
+    QCoro::Task<void> leaveTogether(QList<WaitingNote> notes);
+    // Why each note was not saved, or an empty text.
+    QCoro::Task<QStringList> saveNotesTogether(QList<WaitingNote> notes);
+    // Waits while a launcher keeps the front, at most launcherPolls times.
+    QCoro::Task<void> waitForLauncher();
+    QCoro::Task<void> captureThenSettle(QString text, bool submit, std::optional<QUuid> identity,
                                         std::function<void(const QString&)> settled);
-    QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
+    QCoro::Task<void> waitForLauncherToYield(QString text, bool submit,
+                                             std::optional<QUuid> identity);
     QCoro::Task<bool> waitForCaptureResolution();
-    bool applyCommandText(const QString& text, bool submit);
+    bool applyCommandText(const QString& text, bool submit, const std::optional<QUuid>& identity);
     QCoro::Task<void> reportUnsavedLeave();
     void tellNoteNotSaved(const QString& reasonEnglish);
     std::optional<QString> frontApplicationID() const;
@@ -295,6 +313,9 @@ private:
     std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
     std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;
     std::unique_ptr<platform::Timer> m_refreshTimer;
+    // The notes of the "leave" commands queued last, with no other command after them: notes
+    // sent later join them until the chain reaches them.
+    std::shared_ptr<QList<WaitingNote>> m_waitingNotes;
     // The "leave" and "new" commands, each performed whole (its note saved) before the next
     // starts, in the order they came. Last, so it goes first.
     TaskChain m_commands;

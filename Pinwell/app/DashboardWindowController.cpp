@@ -4,7 +4,11 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Platform/UserDefaults.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace pinwell {
 
@@ -58,7 +62,22 @@ void DashboardWindowController::restoreFrame()
     if (const auto frame = m_defaults.dataValue(frameKey);
         frame && m_window->restoreGeometry(*frame))
         return;
+    m_window->resize(firstSize());
     m_window->centreOnScreen();
+}
+
+QSize DashboardWindowController::firstSize() const
+{
+    // Taller than its usual size where the content asks for more (the sidebar's rows in a
+    // language of tall lines), as far as the screen has room beside the window's frame.
+    QSize size = contentSize;
+    const QWidget* content = m_window->content();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!content || !screen)
+        return size;
+    const int room = screen->availableGeometry().height() - frameRoom;
+    size.setHeight(std::max(size.height(), std::min(content->sizeHint().height(), room)));
+    return size;
 }
 
 void DashboardWindowController::saveFrame()

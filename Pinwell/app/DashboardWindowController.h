@@ -27,6 +27,8 @@ class DashboardWindowController : public QObject {
 public:
     static constexpr QSize contentSize{980, 640};
     static constexpr QSize minimumSize{760, 480};
+    // Left on the screen for the window manager's title bar and borders.
+    static constexpr int frameRoom = 48;
     static inline const QString title = QStringLiteral("Pinwell Dashboard");
     static inline const QString frameKey = QStringLiteral("windowFrame.PinwellDashboard");
 
@@ -54,6 +56,7 @@ public:
 private:
     void makeWindow();
     void restoreFrame();
+    QSize firstSize() const;
     void saveFrame();
     void undoDeletion();
 

@@ -51,14 +51,6 @@ QMap<QString, quint32> randrOutputs()
     return outputs;
 }
 
-bool isPanelConnector(const QString& name)
-{
-    for (const char* prefix : {"eDP", "LVDS", "DSI"})
-        if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 class ScreenPillSurfaces final : public PillSurfaces {
 public:
     explicit ScreenPillSurfaces(NotchPanelController::Services services)
@@ -108,20 +100,7 @@ public:
 
     std::vector<NotchScreen> screens() const override
     {
-        const eavesly::ScreenList list = m_x11.screens().screenList();
-        const QMap<QString, quint32> outputs = randrOutputsOnce();
-        std::vector<NotchScreen> screens;
-        for (std::size_t i = 0; i < list.screens.size(); ++i) {
-            const eavesly::Screen& s = list.screens[i];
-            NotchScreen screen{s, std::nullopt, isPanelConnector(s.localizedName),
-                               list.main && list.main->localizedName == s.localizedName};
-            if (outputs.contains(s.localizedName))
-                screen.number = outputs.value(s.localizedName);
-            else if (outputs.isEmpty())
-                screen.number = quint32(i + 1); // no RandR (offscreen, Wayland): the position
-            screens.push_back(screen);
-        }
-        return screens;
+        return notchScreens(m_x11.screens().screenList(), randrOutputsOnce());
     }
 
     eavesly::ScreenProvider* screenChanges() override { return &m_x11.screens(); }

@@ -25,6 +25,8 @@
 #include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -86,15 +88,24 @@ QList<QUrl> fileUrls(const QMimeData* data)
     return urls;
 }
 
-// A single-line field of the link and file forms, bound to one draft of the controller.
+// What a field of the link and file forms holds: words, or an address that always reads left
+// to right.
+enum class DraftContent { words, address };
+
+// A single-line field of the link and file forms, bound to one draft of the controller; aligned
+// and written in the language's direction (an address right-aligned in Arabic but written left
+// to right).
 MonochromeTextField* draftField(QWidget* parent, const QString& placeholder, PinwellTextStyle style,
-                                const QString& text, const LanguageStore& store)
+                                const QString& text, const LanguageStore& store,
+                                DraftContent content = DraftContent::words)
 {
     auto* field = new MonochromeTextField(store, parent);
     MonochromeTextField::applyEditorLook(field);
     pinwellWindowText(field, style, PinwellPalette::grey950(), std::nullopt, store);
     field->setPlaceholderText(placeholder);
     field->setText(text);
+    PinwellLocalizedEditorAlignment::apply(field, std::nullopt, content == DraftContent::address,
+                                           store);
     return field;
 }
 
@@ -180,6 +191,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     headerRow->setFixedHeight(32);
     headerRow->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
+    PinwellArrowCursorRegion::placeBehind(headerRow);
     column->addWidget(headerRow);
     m_headerRow = headerRow;
 
@@ -201,6 +213,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     auto* actionRow = new QWidget(this);
     actionRow->setFixedHeight(32);
     actionRow->setLayout(action);
+    PinwellArrowCursorRegion::placeBehind(actionRow);
     column->addWidget(actionRow);
     m_actionRow = actionRow;
 
@@ -236,6 +249,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateActionRow);
     connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
             &AttachmentComposerView::updateActionRow);
+    connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
+            &AttachmentComposerView::followFileChoice);
     connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::leaveIconChanged, this,
@@ -258,6 +273,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     connect(&model.linkAutofill(), &LinkAutofill::isReadingChanged, this,
             &AttachmentComposerView::followLinkAddress);
 
+    m_fileCount = model.drafts().fileDraftAttachments().size();
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.saving().isSaving());
     updatePlace();
@@ -429,11 +445,11 @@ QWidget* AttachmentComposerView::makeLinkForm()
                    PinwellTextStyle::metadata, m_model.drafts().linkMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("linkMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this link, optional")));
-    auto* link = draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")),
-                            PinwellTextStyle::strong, m_model.drafts().linkDraft(), m_store);
+    auto* link =
+        draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")), PinwellTextStyle::strong,
+                   m_model.drafts().linkDraft(), m_store, DraftContent::address);
     link->setObjectName(QStringLiteral("linkField"));
     link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
-    link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
     for (MonochromeTextField* field : {message, link}) {
         field->setAccessibleDescription(
             m_store.lookup(QStringLiteral("Press Enter to leave it here")));
@@ -529,7 +545,7 @@ void AttachmentComposerView::updateActionRow()
     } else {
         m_message->setText(
             m_store.lookup(hintFor(m_type, m_model.drafts().fileDraftAttachments().size())));
-        m_message->setToolTip(QString());
+        setPlainToolTip(m_message, {});
         m_message->setAccessibleName(m_message->text());
     }
     const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();
@@ -568,6 +584,19 @@ void AttachmentComposerView::submit()
         m_model.windowRequests().requestFilePicker();
         break;
     }
+}
+
+// A file chosen (in the picker, or dropped) leaves the keyboard where the next words go, the
+// file's message, as every other choice in the composer does; the button that opened the
+// picker would otherwise keep it, and a space would leave the cue without its message.
+void AttachmentComposerView::followFileChoice()
+{
+    const qsizetype count = m_model.drafts().fileDraftAttachments().size();
+    const bool added = count > std::exchange(m_fileCount, count);
+    if (!added || m_type != AttachmentType::file || m_model.drafts().showsFileShelf())
+        return;
+    if (QWidget* field = typingField())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 AttachmentComposerView::FocusKey AttachmentComposerView::focusKey() const
@@ -620,6 +649,12 @@ QWidget* AttachmentComposerView::typingField() const
         return note->field();
     if (auto* checklist = qobject_cast<ChecklistEditor*>(m_form.data()))
         return checklist->editingField();
+    if (m_type == AttachmentType::file && m_form) {
+        // Once a file is chosen, the words that go with it.
+        if (!m_model.drafts().fileDraftURL())
+            return nullptr;
+        return m_form->findChild<QLineEdit*>(QStringLiteral("fileMessageField"));
+    }
     if (m_type != AttachmentType::link || !m_form)
         return nullptr;
     // A complete address (the page's, or one kept from before), or one on its way from the page,

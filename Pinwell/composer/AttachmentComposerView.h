@@ -103,7 +103,9 @@ private:
     FocusKey focusKey() const;
     void followFocusKey();
     void focusForm();
-    // The field the focus step gives the keyboard to; none for the file form.
+    void followFileChoice();
+    // The field the focus step gives the keyboard to; in the file form the message once a file
+    // is chosen, none before.
     QWidget* typingField() const;
     // A tab was clicked (or pressed), also the tab of the form shown.
     void chooseType(AttachmentType type);
@@ -142,6 +144,7 @@ private:
     QPointer<QWidget> m_focusBeforeSaving;
     bool m_dropTargeted = false;
     AnimatedNumber* m_dropHighlight;
+    qsizetype m_fileCount = 0;
     FocusKey m_focusKey;
     int m_focusRun = 0;
     // The name of the field that had the focus when the form was rebuilt in another language:

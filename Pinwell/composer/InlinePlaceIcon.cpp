@@ -5,6 +5,7 @@
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/PlaceIconImage.h"
 #include "Pinwell/composer/PlaceNameSweep.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 
 #include <QTextBoundaryFinder>
@@ -201,15 +202,17 @@ void InlinePlaceIcon::requestIcon(const LeaveItThereTarget& target)
 {
     m_iconRequest.reset();
     const auto* website = std::get_if<LeaveItThereTarget::Website>(&target.value);
-    if (!website || m_model.previews().placeIcons().contains(website->domain))
+    if (!website)
+        return;
+    const QString key = LinkPreviews::placeIconKey(website->domain);
+    if (m_model.previews().placeIcons().contains(key))
         return;
     m_iconRequest = m_clock.animationClock().makeTimer();
     m_iconRequest->setSingleShot(true);
     QPointer<NotchViewModel> model(&m_model);
-    const QString domain = website->domain;
-    m_iconRequest->onTimeout = [model, domain] {
+    m_iconRequest->onTimeout = [model, key] {
         if (model)
-            model->previews().requestPlaceIcon(domain);
+            model->previews().requestPlaceIcon(key);
     };
     m_iconRequest->start(iconRequestDelay);
 }

@@ -12,6 +12,7 @@
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -72,6 +73,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
                       m_store);
     MonochromeTextField::applyEditorLook(m_field);
     m_field->setFixedHeight(54);
+    PinwellLocalizedEditorAlignment::apply(m_field, std::nullopt, false, store);
     m_field->setText(model.drafts().noteDraft());
     m_field->moveCursor(QTextCursor::End);
     column->addWidget(m_field);
@@ -109,7 +111,14 @@ void NoteForm::typed()
     m_typing = true;
     m_model.drafts().setNoteDraft(text);
     m_typing = false;
-    m_readingPause->start(readingPause);
+    m_readingPause->start(readingPauseFor(text.size()));
+}
+
+std::chrono::milliseconds NoteForm::readingPauseFor(qsizetype length)
+{
+    const qsizetype beyond = std::max<qsizetype>(0, length - NoteEditor::longNoteCharacters);
+    const auto longer = std::chrono::milliseconds(beyond * 400 / 9000);
+    return std::min(readingPause + longer, std::chrono::milliseconds(1000));
 }
 
 void NoteForm::followDraft()
@@ -252,16 +261,18 @@ QString NoteForm::spokenDate(const QDateTime& date) const
 
 QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& date)
 {
+    // The line is one template in each language, which writes the day as it stands there.
     std::optional<QString> notice;
-    if (!m_model.preferences().systemNotifications())
+    QString shown = QStringLiteral("Scheduled · {0} · {1}");
+    if (!m_model.preferences().systemNotifications()) {
         notice = QStringLiteral("Notifications off");
-    else if (m_model.reminders().reminderReport().authorizationAllowed == false)
+        shown = QStringLiteral("Notifications off · {0} · {1}");
+    } else if (m_model.reminders().reminderReport().authorizationAllowed == false) {
         notice = QStringLiteral("Allow notifications in Settings");
-    const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
-    auto* line = iconLine(new QWidget(this),
-                          m_store.lookup(notice.value_or(QStringLiteral("Scheduled"))) +
-                              QStringLiteral(" \u00B7 ") + label,
-                          m_store);
+        shown = QStringLiteral("Allow notifications in Settings · {0} · {1}");
+    }
+    const auto [day, time] = reminderDayAndTime(date, m_clock.now(), m_clock.timeZone(), m_store);
+    auto* line = iconLine(new QWidget(this), m_store.lookupFilled(shown, {day, time}), m_store);
     line->setObjectName(QStringLiteral("reminderPreview"));
     QString tooltip = m_store.lookupFilled(
         QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
@@ -278,14 +289,13 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
 
 QWidget* NoteForm::makeSuggestion(const QDateTime& date)
 {
-    const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
+    const auto [day, time] = reminderDayAndTime(date, m_clock.now(), m_clock.timeZone(), m_store);
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("reminderSuggestion"));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
-    iconLine(button,
-             m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
+    iconLine(button, m_store.lookupFilled(QStringLiteral("Set reminder · {0} · {1}?"), {day, time}),
              m_store);
     button->setMinimumHeight(16);
     setPlainToolTip(

@@ -1,5 +1,6 @@
 #include "Pinwell/composer/PlaceIconImage.h"
 
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -76,7 +77,7 @@ std::optional<QImage> placeIconImage(const LeaveItThereTarget& target,
                 const std::optional<QIcon> icon = applications->icon(place.applicationId);
                 return icon ? fromIcon(*icon) : std::nullopt;
             } else {
-                const auto data = placeIcons.constFind(place.domain);
+                const auto data = placeIcons.constFind(LinkPreviews::placeIconKey(place.domain));
                 if (data != placeIcons.cend()) {
                     const QImage decoded = QImage::fromData(*data);
                     if (!decoded.isNull())

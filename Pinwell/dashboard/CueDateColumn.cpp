@@ -77,7 +77,11 @@ double CueDateColumn::width(double tableWidth, bool deleted, const LanguageStore
     const double longest = widest(deleted, language, now);
     if (const auto columns = CueTableColumns::forWidth(tableWidth))
         return std::max(columns->date, longest);
-    return std::max(compactFrame, std::min(longest, tableWidth / 3));
+    // A compact row holds, besides its title and date: 12 points of padding on each side, the
+    // type glyph and its gap (21), the status glyph and the gaps around it (28) and the actions
+    // button's room (40).
+    const double besideTitle = tableWidth - 24 - 21 - 28 - 40 - compactTitleRoom;
+    return std::max(compactFrame, std::min(longest, besideTitle));
 }
 
 } // namespace pinwell

@@ -14,9 +14,11 @@ class LanguageStore;
 class CueDateColumn {
 public:
     static constexpr double compactFrame = 52;
+    // In the compact form the title keeps at least this much room beside a long date.
+    static constexpr double compactTitleRoom = 96;
 
-    // The dates' width in a table `tableWidth` wide; in the compact form never more than a third
-    // of the row, where a longer date is shortened.
+    // The dates' width in a table `tableWidth` wide; in the compact form never so wide that the
+    // title keeps less than `compactTitleRoom`, where a longer date is shortened.
     double width(double tableWidth, bool deleted, const LanguageStore& language,
                  const QDateTime& now) const;
 

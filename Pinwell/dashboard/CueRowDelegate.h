@@ -31,6 +31,9 @@ public:
     // The width a row's date takes: its frame (52 points in the compact form, the date column
     // otherwise), or more when the text needs more, so that a date is never cut short.
     static qreal dateWidth(const LanguageStore& language, const QString& date, qreal frame);
+    // Where the date of `cue`'s row in `cell` is drawn; none where the row is too narrow for it.
+    std::optional<QRectF> dateRect(const QRect& cell, bool rightToLeft,
+                                   const Continuation& cue) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

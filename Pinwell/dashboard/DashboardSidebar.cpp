@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,12 @@
 #include <QVBoxLayout>
 
 namespace pinwell {
+
+namespace {
+
+constexpr int settingsGap = 8;
+
+} // namespace
 
 DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
                                    LanguageStore& language, Actions actions, platform::Clock& clock,
@@ -40,13 +47,14 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* sections = new QWidget(m_scroll->viewport());
     sections->setObjectName(QStringLiteral("SidebarSections"));
-    auto* layout = new QVBoxLayout(sections);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    m_sections = layout;
+    // The sections follow one another 18 points apart; within a section the title and the rows
+    // stand 4 points apart.
+    m_sections = new QVBoxLayout(sections);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(0);
     column->addWidget(m_scroll, 1);
 
-    addSection("Library", true);
+    QVBoxLayout* layout = addSection("Library", true);
     const struct {
         const char* title;
         Hugeicon icon;
@@ -64,7 +72,7 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
         layout->addWidget(row);
         m_libraryRows.append({row, filter});
     }
-    addSection("Type", false);
+    layout = addSection("Type", false);
     for (AttachmentType type : allCases<AttachmentType>()) {
         auto* row =
             new SidebarRow(SidebarRow::Kind::type, kindWord(type), kindIcon(type), language, this);
@@ -72,14 +80,14 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
         layout->addWidget(row);
         m_typeRows.append({row, type});
     }
-    addSection("Recovery", false);
+    layout = addSection("Recovery", false);
     m_recentlyDeleted =
         new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Recently Deleted"),
                        Hugeicon::delete_, language, this);
     connect(m_recentlyDeleted, &SidebarRow::clicked, this,
             [this] { m_actions.openRecentlyDeleted(); });
     layout->addWidget(m_recentlyDeleted);
-    addSection("Reminder", false);
+    layout = addSection("Reminder", false);
     const struct {
         const char* title;
         Hugeicon icon;
@@ -96,7 +104,7 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
         layout->addWidget(row);
         m_reminderRows.append({row, filter});
     }
-    layout->addStretch(1);
+    m_sections->addStretch(1);
     m_scroll->setWidget(sections);
     // Handed to the scroll view the rows would fill their background; they lie on the surface.
     sections->setAutoFillBackground(false);
@@ -104,7 +112,7 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
                                 Hugeicon::settings, language, this);
     connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });
     // Rows scrolled under the fold end a little above Settings instead of touching it.
-    column->addSpacing(8);
+    column->addSpacing(settingsGap);
     column->addWidget(m_settings);
     // The libraries' rows fade their hover fill in and out; the type rows change at once.
     for (SidebarRow* row : findChildren<SidebarRow*>())
@@ -116,22 +124,21 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     refresh();
 }
 
-QLabel* DashboardSidebar::addSection(const char* title, bool first)
+QVBoxLayout* DashboardSidebar::addSection(const char* title, bool first)
 {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(19, 0, 19, 5);
     pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540(),
                       std::nullopt, m_language);
-    label->setMinimumHeight(
-        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, m_language))
-            .height() +
-        7);
+    auto* section = new QVBoxLayout;
+    section->setSpacing(4);
+    section->addWidget(label);
     if (!first)
         m_sections->addSpacing(18);
-    m_sections->addWidget(label);
+    m_sections->addLayout(section);
     m_sectionTitles.append({label, QString::fromUtf8(title)});
-    return label;
+    return section;
 }
 
 void DashboardSidebar::relabel()
@@ -140,8 +147,15 @@ void DashboardSidebar::relabel()
         label->setText(m_language.lookup(title, QStringLiteral("sidebar section")));
     for (SidebarRow* row : findChildren<SidebarRow*>())
         row->relabel();
-    m_settings->setToolTip(m_language.lookup(QStringLiteral("Open Pinwell Settings")));
+    setPlainToolTip(m_settings, m_language.lookup(QStringLiteral("Open Pinwell Settings")));
     update();
+}
+
+int DashboardSidebar::heightShowingEveryRow() const
+{
+    const QMargins around = layout()->contentsMargins();
+    return around.top() + m_scroll->widget()->sizeHint().height() + settingsGap +
+           m_settings->sizeHint().height() + around.bottom();
 }
 
 void DashboardSidebar::refresh()

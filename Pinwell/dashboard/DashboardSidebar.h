@@ -46,13 +46,16 @@ public:
 
     // Counts and selection marks from the current state.
     void refresh();
+    // How tall the sidebar is when every row shows without scrolling, in the chosen language.
+    int heightShowingEveryRow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void relabel();
-    QLabel* addSection(const char* title, bool first);
+    // Adds a section's title and answers the layout its rows go into.
+    QVBoxLayout* addSection(const char* title, bool first);
 
     const DashboardState& m_state;
     const DashboardCueList& m_list;

@@ -39,6 +39,12 @@ QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSna
 // is left.
 QString rowPlaceText(const Continuation& cue, const LanguageStore& store);
 
+// Shown text: the second line of a row in the compact table, the place and, when there is one,
+// " · " and the reminder (`reminder` empty for none). The place stands isolated, so the line
+// runs in the interface's direction, that of the reminder's words, whatever script the place's
+// name is written in: in Arabic the name comes first, at the right.
+QString rowSubtitleText(const QString& place, const QString& reminder);
+
 // Shown texts: "Deleted Mar 3, 2026" (the day in `zone`), or the saved date relative to now
 // ("2 hr. ago"), in the chosen language.
 QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& deletedAt,

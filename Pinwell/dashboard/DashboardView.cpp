@@ -864,6 +864,11 @@ void DashboardView::showEvent(QShowEvent* event)
     m_model.previews().requestPlaceIcons();
 }
 
+QSize DashboardView::sizeHint() const
+{
+    return {minimumWidth(), std::max(minimumHeight(), m_sidebar->heightShowingEveryRow())};
+}
+
 void DashboardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

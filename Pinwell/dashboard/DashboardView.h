@@ -107,6 +107,10 @@ public:
     // Site icons for the place menu, by place text; a link preview's icon wins over a cached one.
     QHash<QString, QByteArray> websiteFavicons() const;
 
+    // Tall enough for every row of the sidebar to show without scrolling, in the chosen
+    // language; the window opens at least this tall where the screen has room.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -103,11 +103,13 @@ QSize FitOrStackLayout::sizeHint() const
 
 QSize FitOrStackLayout::minimumSize() const
 {
+    // As narrow as its widest item; as low as its row. The height it needs at a given width,
+    // stacked or not, is its height for that width, which the layouts around it ask for.
     const QMargins margins = contentsMargins();
     int width = 0;
     for (QLayoutItem* item : visibleItems())
         width = std::max(width, item->minimumSize().width());
-    return stackSize(visibleItems(), m_stackSpacing, width) +
+    return QSize(width, rowSize(visibleItems(), m_rowSpacing).height()) +
            QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 

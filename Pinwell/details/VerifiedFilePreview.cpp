@@ -54,7 +54,7 @@ VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString bu
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->setAlignment(Qt::AlignTop);
     const QString title = m_language.lookup(m_buttonTitle);
     m_button =
         usesOverlayStyle ? new PreviewOverlayButton(title, this) : new QPushButton(title, this);
@@ -63,9 +63,12 @@ VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString bu
     m_errorLabel = new QLabel(this);
     m_errorLabel->setStyleSheet("color: rgba(255, 255, 255, 60%);");
     m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     m_errorLabel->hide();
-    layout->addWidget(m_button, 0, Qt::AlignLeft);
-    layout->addWidget(m_errorLabel, 0, Qt::AlignLeft);
+    layout->addWidget(m_button, 0, Qt::AlignLeading);
+    // The whole width: a wrapped text laid out narrower than the room it was measured for would
+    // need more lines than it is given.
+    layout->addWidget(m_errorLabel);
     m_host = new FilePreviewPanelHost(this, panel, files, clock);
     connect(m_button, &QPushButton::clicked, this, &VerifiedFilePreview::press);
     updateHost();

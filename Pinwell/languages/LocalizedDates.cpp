@@ -24,6 +24,43 @@ QString styleForm(DateStyle dateStyle, TimeStyle timeStyle)
     return QString(styleMark) + QString::number(int(dateStyle)) + QString::number(int(timeStyle));
 }
 
+// The fields of the locale's short time ("Bhmm" in Traditional Chinese, "ahmm" in English,
+// "HHmm" in German), worked out once per locale.
+QString shortTimeSkeleton(const QString& localeIdentifier)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> skeletons;
+    QMutexLocker lock(&mutex);
+    if (const auto known = skeletons.constFind(localeIdentifier); known != skeletons.constEnd())
+        return *known;
+    QString skeleton = QStringLiteral("jmm");
+    const std::unique_ptr<icu::DateFormat> time(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale(localeIdentifier)));
+    if (const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(time.get())) {
+        icu::UnicodeString pattern;
+        simple->toPattern(pattern);
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString fields =
+            icu::DateTimePatternGenerator::staticGetSkeleton(pattern, status);
+        if (U_SUCCESS(status) && !fields.isEmpty())
+            skeleton = fromIcu(fields);
+    }
+    return *skeletons.insert(localeIdentifier, skeleton);
+}
+
+// A skeleton that asks for the locale's own hour ("j") writes its time as the short time does,
+// so one moment reads alike in a table's short label and in a full date beside it: ICU's
+// skeletons otherwise pick other day periods than its time styles (Traditional Chinese writes
+// "下午9:47" for the one and "晚上9:47" for the other).
+QString withShortTime(const QString& skeleton, const QString& localeIdentifier)
+{
+    if (!skeleton.contains(u'j'))
+        return skeleton;
+    QString date = skeleton;
+    date.remove(u'j').remove(u'm');
+    return date + shortTimeSkeleton(localeIdentifier);
+}
+
 std::unique_ptr<icu::DateFormat> makeFormat(const QString& form, const QString& localeIdentifier)
 {
     const icu::Locale locale = icuLocale(localeIdentifier);
@@ -36,7 +73,8 @@ std::unique_ptr<icu::DateFormat> makeFormat(const QString& form, const QString& 
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status) || !generator)
         return nullptr;
-    const icu::UnicodeString pattern = generator->getBestPattern(toIcu(form), status);
+    const icu::UnicodeString pattern =
+        generator->getBestPattern(toIcu(withShortTime(form, localeIdentifier)), status);
     if (U_FAILURE(status))
         return nullptr;
     auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
@@ -168,9 +206,15 @@ QString localizedTimeOfDay(int hour, int minute, const LanguageStore& store)
     const QDateTime moment(QDate(2001, 1, 1),
                            QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)),
                            QTimeZone::utc());
-    return formatted(
-        moment, writesTwelveHourClock(identifier) ? QStringLiteral("hmm") : QStringLiteral("Hmm"),
-        QTimeZone::utc(), identifier);
+    // On a 12-hour clock with the words for the parts of the day the short time writes, where it
+    // writes a 12-hour clock itself.
+    QString skeleton = QStringLiteral("Hmm");
+    if (writesTwelveHourClock(identifier)) {
+        const QString shortTime = shortTimeSkeleton(identifier);
+        const bool twelveHour = shortTime.contains(u'h') || shortTime.contains(u'K');
+        skeleton = twelveHour ? shortTime : QStringLiteral("hmm");
+    }
+    return formatted(moment, skeleton, QTimeZone::utc(), identifier);
 }
 
 QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,

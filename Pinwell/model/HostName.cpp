@@ -18,18 +18,22 @@ const UIDNA* uts46()
     return idna;
 }
 
-std::optional<QString> idnaToUnicode(const QString& host)
+using IdnaConversion = int32_t (*)(const UIDNA*, const UChar*, int32_t, UChar*, int32_t, UIDNAInfo*,
+                                   UErrorCode*);
+
+std::optional<QString> idnaConverted(const QString& host, IdnaConversion convert)
 {
     const UIDNA* idna = uts46();
     if (!idna || host.size() > std::numeric_limits<int32_t>::max() / 4)
         return std::nullopt;
     const auto* source = reinterpret_cast<const UChar*>(host.utf16());
-    QVarLengthArray<UChar, 256> out(host.size() + 16);
+    // An ASCII label of a Unicode one is longer than the letters it stands for.
+    QVarLengthArray<UChar, 256> out(2 * host.size() + 16);
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
         UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-        const int32_t length = uidna_nameToUnicode(idna, source, int32_t(host.size()), out.data(),
-                                                   int32_t(out.size()), &info, &status);
+        const int32_t length = convert(idna, source, int32_t(host.size()), out.data(),
+                                       int32_t(out.size()), &info, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(length);
             continue;
@@ -47,7 +51,14 @@ QString canonicalHostName(const QString& host)
 {
     if (host.isEmpty() || host.startsWith(u'['))
         return host.toLower();
-    return idnaToUnicode(host).value_or(host.toLower());
+    return idnaConverted(host, uidna_nameToUnicode).value_or(host.toLower());
+}
+
+QString asciiHostName(const QString& host)
+{
+    if (host.isEmpty() || host.startsWith(u'['))
+        return host.toLower();
+    return idnaConverted(host, uidna_nameToASCII).value_or(host.toLower());
 }
 
 QString hostWithoutWww(QString host)

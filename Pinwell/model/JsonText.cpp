@@ -21,6 +21,8 @@ char* writeUnicodeEscape(char* cursor, char16_t unit)
     return cursor;
 }
 
+constexpr char16_t byteOrderMark = 0xFEFF;
+
 char* writeDigits(char* cursor, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i, value /= 10)
@@ -84,7 +86,7 @@ void appendJsonString(QByteArray& out, QStringView text)
             *cursor++ = char(0x80 | ((point >> 12) & 0x3F));
             *cursor++ = char(0x80 | ((point >> 6) & 0x3F));
             *cursor++ = char(0x80 | (point & 0x3F));
-        } else if (QChar::isSurrogate(unit)) {
+        } else if (QChar::isSurrogate(unit) || unit == byteOrderMark) {
             cursor = writeUnicodeEscape(cursor, unit);
         } else {
             *cursor++ = char(0xE0 | (unit >> 12));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Pinwell/model/JsonCoding.h"
+#include "Platform/JsonDocumentText.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QList>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -19,8 +21,10 @@ namespace pinwell {
 char* growJsonText(QByteArray& out, qsizetype count);
 
 // A JSON string as Qt writes it: UTF-8, with quotes, backslashes, control characters and unpaired
-// surrogates escaped.
+// surrogates escaped; and U+FEFF escaped too, where Qt writes its bytes (see jsonDocumentText).
 void appendJsonString(QByteArray& out, QStringView text);
+
+using platform::jsonDocumentText;
 
 // "2026-03-01T12:00:00Z": ISO 8601 in UTC, whole seconds, as the cue file stores dates. Writes
 // the 20 characters at `cursor`; false, writing nothing, for an invalid date or one outside the

@@ -80,6 +80,10 @@ public:
 
     // The site-icon key of a cue left at a website without an application; none otherwise.
     static std::optional<QString> placeIconKey(const Continuation& cue);
+    // The site-icon key of a host in any of its forms ("www.München.de", "xn--mnchen-3ya.de"):
+    // its ASCII form in lower case, without leading "www.", the one form the icon cache's
+    // files, the icons' map and the fetcher all use.
+    static QString placeIconKey(const QString& host);
     void requestPlaceIcon(const QString& key);
     // The icons of every listed cue that has a key.
     void requestPlaceIcons();

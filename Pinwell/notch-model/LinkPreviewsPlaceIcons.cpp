@@ -6,6 +6,7 @@
 
 #include "Pinwell/integrations/PlaceIconFetcher.h"
 #include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/HostName.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -20,10 +21,15 @@ std::optional<QString> LinkPreviews::placeIconKey(const Continuation& cue)
         return std::nullopt;
     const auto address =
         cue.context.urlString ? std::optional(cue.context.urlString->trimmed()) : std::nullopt;
-    const auto key = BrowserPageContext::domainOf(address);
-    if (!key || key->isEmpty())
+    const auto host = BrowserPageContext::domainOf(address);
+    if (!host || host->isEmpty())
         return std::nullopt;
-    return key;
+    return asciiHostName(*host);
+}
+
+QString LinkPreviews::placeIconKey(const QString& host)
+{
+    return asciiHostName(hostWithoutWww(canonicalHostName(host)));
 }
 
 void LinkPreviews::requestPlaceIcons()

@@ -26,6 +26,36 @@ std::vector<NotchDisplay> mainTarget(const std::vector<NotchDisplay>& sorted)
 
 } // namespace
 
+bool isPanelOutput(const QString& name)
+{
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+std::vector<NotchScreen> notchScreens(const eavesly::ScreenList& list,
+                                      const QMap<QString, quint32>& outputs)
+{
+    std::vector<NotchScreen> screens;
+    for (std::size_t i = 0; i < list.screens.size(); ++i) {
+        const eavesly::Screen& s = list.screens[i];
+        NotchScreen screen{s, std::nullopt, isPanelOutput(s.localizedName),
+                           list.main && list.main->localizedName == s.localizedName};
+        if (outputs.contains(s.localizedName))
+            screen.number = outputs.value(s.localizedName);
+        else if (outputs.isEmpty())
+            screen.number = quint32(i + 1);
+        screens.push_back(screen);
+    }
+    const bool hasPanel = std::any_of(screens.begin(), screens.end(),
+                                      [](const NotchScreen& s) { return s.number && s.isBuiltIn; });
+    if (!hasPanel)
+        for (NotchScreen& screen : screens)
+            screen.isBuiltIn = screen.isPrimary;
+    return screens;
+}
+
 std::vector<NotchDisplay> NotchDisplay::connectedDisplays(const std::vector<NotchScreen>& screens)
 {
     std::optional<quint32> mainNumber;
@@ -82,13 +112,9 @@ std::optional<QString> NotchDisplay::preferredID(const std::optional<QString>& d
 bool NotchDisplay::usesMainDisplaySizing(const std::vector<NotchDisplay>& displays,
                                          const QString& id)
 {
-    const bool anyBuiltIn =
-        std::any_of(displays.begin(), displays.end(), [](const auto& d) { return d.isBuiltIn; });
     auto display = std::find_if(displays.begin(), displays.end(),
                                 [&](const NotchDisplay& d) { return d.id == id; });
-    if (display == displays.end())
-        return true;
-    return display->isBuiltIn || (!anyBuiltIn && display->isMain);
+    return display == displays.end() || display->isBuiltIn;
 }
 
 } // namespace pinwell

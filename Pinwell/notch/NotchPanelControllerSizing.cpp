@@ -87,16 +87,28 @@ bool NotchPanelController::hasUsableHousing(const eavesly::NotchConfiguration& c
     return screen && eavesly::notch_hasPhysicalNotch(*screen);
 }
 
+NotchPanelController::DraftShape NotchPanelController::draftShape() const
+{
+    const ComposerDrafts& drafts = m_model.drafts();
+    const QStringList& rows = m_model.checklist().checklistDrafts();
+    const bool any =
+        !drafts.noteDraft().isEmpty() || !drafts.linkDraft().isEmpty() ||
+        !drafts.linkMessageDraft().isEmpty() ||
+        std::any_of(rows.begin(), rows.end(), [](const QString& row) { return !row.isEmpty(); }) ||
+        drafts.fileDraftURL() || !drafts.fileMessageDraft().isEmpty();
+    return {any, rows.size()};
+}
+
+void NotchPanelController::followDraftShape()
+{
+    if (m_appliedDraftShape != draftShape())
+        applyPresenterSettings();
+}
+
 void NotchPanelController::applyPresenterSettings()
 {
-    const bool noDraft =
-        m_model.drafts().noteDraft().isEmpty() && m_model.drafts().linkDraft().isEmpty() &&
-        m_model.drafts().linkMessageDraft().isEmpty() &&
-        std::all_of(m_model.checklist().checklistDrafts().begin(),
-                    m_model.checklist().checklistDrafts().end(),
-                    [](const QString& s) { return s.isEmpty(); }) &&
-        !m_model.drafts().fileDraftURL() && m_model.drafts().fileMessageDraft().isEmpty() &&
-        !m_model.saving().failedSave();
+    m_appliedDraftShape = draftShape();
+    const bool noDraft = !m_appliedDraftShape->any && !m_model.saving().failedSave();
     const bool checklist =
         m_model.state() == NotchState{NotchState::Attaching{AttachmentType::checklist}};
     for (const auto& [id, presenter] : m_surfaces.surfaces()) {
@@ -149,8 +161,8 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
     const auto display = std::find_if(displays.begin(), displays.end(),
                                       [&](const NotchDisplay& d) { return d.id == id; });
     const bool found = display != displays.end();
-    // A desktop rarely has a built-in panel: then the primary display takes the person's own
-    // sizes, which would otherwise apply to no display at all.
+    // The built-in display (notchScreens says which) takes the person's own sizes; every other
+    // display its own, as the settings list it.
     const ExternalNotchSizing sizing =
         m_preferences.notchSizing(id, NotchDisplay::usesMainDisplaySizing(displays, id));
     c.plainDisplayIdleSize = idleSize(sizing.idle);

@@ -111,15 +111,7 @@ QTimeZone PinwellNotificationService::timeZone() const
 
 QString PinwellNotificationService::body(const Continuation& cue) const
 {
-    const auto* note = cue.payload.as<ContinuationPayload::Note>();
-    if (!note || !cue.noteReminderAt)
-        return cue.payload.summary(m_language);
-    auto known = m_bodies.find(cue.id);
-    if (known == m_bodies.end() || known->note != note->text ||
-        known->reminder != *cue.noteReminderAt)
-        known = m_bodies.insert(
-            cue.id, {note->text, *cue.noteReminderAt, reminderBodyText(cue, m_language)});
-    return known->text;
+    return cue.payload.summary(m_language);
 }
 
 QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)

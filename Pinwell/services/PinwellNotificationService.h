@@ -68,15 +68,8 @@ private:
     // The user's current time zone: the one given, else the system's as it is at each call (the
     // service lives as long as the program, and the user may change zones meanwhile).
     QTimeZone timeZone() const;
-    // The body of a cue's notifications, read again only when its note changes.
+    // The body of a cue's notifications: what the cue says, as it was stored.
     QString body(const Continuation& cue) const;
-
-    struct Body {
-        QString note;
-        QDateTime reminder;
-        QString text;
-    };
-    mutable QHash<QUuid, Body> m_bodies;
 
     std::optional<QTimeZone> m_timeZone;
 };

@@ -1,6 +1,5 @@
 #include "Pinwell/services/ReminderTexts.h"
 
-#include "Pinwell/language-engine/LanguageEngine.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/services/ReminderReport.h"
 
@@ -34,19 +33,6 @@ ReminderDateWriter::ReminderDateWriter(const QTimeZone& timeZone, const Language
 QString ReminderDateWriter::text(const QDateTime& date) const
 {
     return localizedDateText(date, QStringLiteral("EEEMMMdyyyyjm"), m_zone, m_localeID);
-}
-
-QString reminderBodyText(const Continuation& cue, const LanguageStore& store)
-{
-    const auto* note = cue.payload.as<ContinuationPayload::Note>();
-    if (!note || !cue.noteReminderAt)
-        return cue.payload.summary(store);
-    ReminderCalendar calendar = ReminderCalendar::current();
-    if (cue.reminderTimeZoneID)
-        calendar = calendar.withTimeZone(cue.reminderTimeZoneID->toUtf8());
-    const QDateTime read = cue.createdAt.isValid() ? cue.createdAt : *cue.noteReminderAt;
-    const LanguageEngine::Analysis analysis = LanguageEngine::analyze(note->text, read, calendar);
-    return LanguageEngine::withoutPhrases(note->text, analysis.reminderPhrases);
 }
 
 QString reminderTimeZoneText(const QString& timeZoneID, const LanguageStore& store)

@@ -35,11 +35,6 @@ private:
     QTimeZone m_zone;
 };
 
-// What a reminder's notification says of its cue: its summary; for a note with a reminder, the
-// note without the words its time was read from ("Call Bob in 2 minutes" says "Call Bob"), read
-// as it was read when the cue was left.
-QString reminderBodyText(const Continuation& cue, const LanguageStore& store);
-
 // "New York time" for "America/New_York"; "your previous time zone" for a zone without a city
 // ("UTC", "GMT", "Etc/GMT+5").
 QString reminderTimeZoneText(const QString& timeZoneID, const LanguageStore& store);

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -40,6 +41,9 @@ public:
     // the file had theirs. They keep them from then on, and the next write stores them.
     int renewedIdentities() const { return m_renewedIdentities; }
     StorageResult<SaveOutcome> save(const Continuation& cue);
+    // Each cue as save answers it, the new ones written together in one write (none stored when
+    // it fails).
+    QList<StorageResult<SaveOutcome>> saveAll(const QList<Continuation>& cues);
     StorageStatus update(const Continuation& cue);
     StorageStatus updateAll(const QList<Continuation>& cues);
     StorageStatus remove(const QUuid& id);
@@ -58,7 +62,8 @@ public:
     // Makes the two lists the file's content and the cached lists, or changes nothing.
     StorageStatus write(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted);
 
-    // The file's form: indented, keys sorted, dates ISO-8601 in whole seconds.
+    // The file's form: indented, keys sorted, dates ISO-8601 in whole seconds, every U+FEFF
+    // escaped (see jsonDocumentText).
     static QByteArray encode(const QList<Continuation>& cues,
                              const QList<RecentlyDeletedCue>& deleted);
     // The decoded lists, with the JSON they were decoded from.
@@ -75,6 +80,8 @@ public:
         // Each cue's text in the file where it is the very text the program writes for it, else
         // an empty view (see written_cue_text::of); none where the file was read by Qt alone.
         QList<QByteArrayView> writtenTexts;
+        // The members of the file's object other than the three above, as Qt reads them.
+        QJsonObject otherMembers;
 
         QJsonObject cueObject(qsizetype position) const;
     };
@@ -93,6 +100,9 @@ private:
 
     // Reads the file into the cache unless it was read already.
     StorageStatus ensureLoaded();
+    // Adds a new cue to the cached lists, unwritten, or answers why not (the stored cue it
+    // duplicates, or the error).
+    StorageResult<SaveOutcome> admit(const Continuation& cue);
     // Writes the file's text, checking nothing and changing no list.
     StorageStatus writeText(const EncodedCues& encodedCues,
                             const QList<RecentlyDeletedCue>& deleted) const;
@@ -105,6 +115,8 @@ private:
     QList<RecentlyDeletedCue> m_deleted;
     // The JSON of each cached cue, in the same order: what the file holds for it.
     EncodedCues m_encodedCues;
+    // The members of the file's object that this version does not know, written back as read.
+    QJsonObject m_otherMembers;
     QString m_filePath;
     const platform::Clock& m_clock;
     int m_renewedIdentities = 0;

@@ -28,16 +28,28 @@ std::optional<Qt::LayoutDirection> strongDirection(char32_t c)
 
 std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text)
 {
+    // A run set in an isolate (U+2066, U+2067 or U+2068 up to its U+2069) keeps its direction
+    // to itself: the letters inside it do not decide the text's.
+    int isolates = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (const auto direction = strongDirection(c))
+        if (c >= 0x2066 && c <= 0x2068)
+            ++isolates;
+        else if (c == 0x2069)
+            isolates = std::max(0, isolates - 1);
+        else if (const auto direction = strongDirection(c); direction && isolates == 0)
             return direction;
     }
     return std::nullopt;
+}
+
+QString isolatedRun(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
 }
 
 int ownTextDirectionFlags(int flags, Qt::LayoutDirection direction, const QString& text)

@@ -13,8 +13,14 @@ namespace pinwell {
 
 // The direction of `text`'s first letter that has one: a Latin address or English note reads
 // left to right in an Arabic window, an Arabic name right to left in an English one. None for
-// text without such a letter (digits, punctuation), which follows its surroundings.
+// text without such a letter (digits, punctuation), which follows its surroundings. Letters
+// inside an isolated run (isolatedRun) do not count.
 std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text);
+
+// `text` set apart as a first-strong isolate (U+2068 ... U+2069): it reads in its own direction
+// inside a line of the other, and neither moves the other's words or punctuation ("Text Editor"
+// inside an Arabic line that goes on " · ٢١ ديسمبر").
+QString isolatedRun(const QString& text);
 
 // The drawing flags for `text` in a view laid out in `direction`: the horizontal alignment of
 // `flags` is named in the view's direction (Qt::AlignLeading, the left edge in Qt's enumeration,

@@ -3,6 +3,7 @@
 #include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "support/e2e/FileReplacements.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,85 @@ TEST(CaptureEntry, leavesSentTogetherAreAllSavedOneAfterAnother)
         << f.notificationTexts().join('\n').toStdString();
     EXPECT_EQ(noteTexts(app), (QStringList{"Second", "First"}));
     EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
+}
+
+// A note sent again under its identity: by a sender that missed the running copy's answer, or by
+// a sender that became the running copy itself after the copy that stored the note was killed. It
+// counts as saved and is stored once, also when another application is in front by then; it is
+// never refused as a duplicate of itself.
+TEST(CaptureEntry, aNoteSentAgainUnderItsIdentityCountsAsSavedOnce)
+{
+    struct Case {
+        const char* name;
+        bool restarted;
+        QString frontAgain;
+    };
+    const Case cases[] = {
+        {"the same copy", false, "org.example.Editor"},
+        {"the same copy, another application in front", false, "org.example.Other"},
+        {"a new copy", true, "org.example.Editor"},
+        {"a new copy, another application in front", true, "org.example.Other"},
+    };
+    const QUrl leave("pinwell://leave?text=Water%20the%20plants");
+    for (const Case& c : cases) {
+        AppFixture f;
+        f.completeOnboarding();
+        AppCoordinator* app = &f.started();
+        ASSERT_TRUE(test::spinUntil([&] { return app->hasLoadedCues(); })) << c.name;
+        f.bringToFront("org.example.Editor");
+        const QUuid identity = QUuid::createUuid();
+        std::optional<QString> first;
+        app->handleURL(leave, identity, [&](const QString& reason) { first = reason; });
+        ASSERT_TRUE(test::spinUntil([&] { return first.has_value(); })) << c.name;
+        EXPECT_EQ(*first, QString()) << c.name;
+        if (c.restarted) {
+            f.coordinator.reset();
+            app = &f.started();
+            ASSERT_TRUE(test::spinUntil([&] { return app->hasLoadedCues(); })) << c.name;
+        }
+        f.bringToFront(c.frontAgain, c.frontAgain.endsWith("Other") ? 4343 : 4242);
+
+        std::optional<QString> again;
+        app->handleURL(leave, identity, [&](const QString& reason) { again = reason; });
+        ASSERT_TRUE(test::spinUntil([&] { return again.has_value(); })) << c.name;
+        EXPECT_EQ(*again, QString()) << c.name;
+        EXPECT_EQ(noteTexts(*app), QStringList{"Water the plants"}) << c.name;
+        EXPECT_TRUE(f.notificationTexts().isEmpty())
+            << c.name << ": " << f.notificationTexts().join('\n').toStdString();
+        const auto stored = ContinuationStore::decode(f.readCueFile());
+        ASSERT_TRUE(stored) << c.name;
+        EXPECT_EQ(stored.value().cues.size(), 1) << c.name;
+        EXPECT_EQ(stored.value().cues.value(0).id, identity) << c.name;
+    }
+}
+
+// Notes that scripts send together are saved together: one write of the cue file for all of
+// them, each answered as saved, kept in the order they came. A note among them that cannot be
+// saved (here the same note again) is refused alone, aloud.
+TEST(CaptureEntry, notesSentTogetherAreWrittenTogether)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+    ASSERT_TRUE(QDir().mkpath(f.dataFolder()));
+    e2e::ReplacementCounter writes(f.dataFolder() + "/continuations-v1.json");
+
+    const QStringList texts{"One", "Two", "Three", "Two", "Four"};
+    QStringList answers(texts.size(), "unanswered");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        app.handleURL(QUrl("pinwell://leave?text=" + texts[i]), QUuid::createUuid(),
+                      [&answers, i](const QString& reason) { answers[i] = reason; });
+    ASSERT_TRUE(test::spinUntil([&] { return !answers.contains("unanswered"); }))
+        << answers.join('|').toStdString();
+    const QString twice = "That cue is already waiting here. Your draft has been kept.";
+    EXPECT_EQ(answers, (QStringList{"", "", "", twice, ""}));
+    EXPECT_EQ(noteTexts(app), (QStringList{"Four", "Three", "Two", "One"}));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(f.notificationTexts(), QStringList{"Note not saved: " + twice});
+    settle();
+    EXPECT_NE(app.model().displayState(), NotchDisplayState::expanded);
 }
 
 TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)

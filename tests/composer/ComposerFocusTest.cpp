@@ -4,14 +4,17 @@
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteForm.h"
 #include "Platform/fake/AnswerGate.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace pinwell::test::composer {
 namespace {
@@ -228,6 +231,30 @@ TEST_F(ComposerFocusTest, TheLinkFormKeepsTheKeysOffAnAddressOnItsWay)
             EXPECT_EQ(vm.drafts().linkDraft(), *page.urlString);
         }
     }
+}
+
+// The leave button opens the picker while no file is chosen and keeps the keyboard; the file
+// chosen there, or dropped, leaves the keys in its message, where a space is a space.
+TEST_F(ComposerFocusTest, AChosenFileLeavesTheKeysInItsMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    t.files.putFile(path, 17);
+    vm.selectComposerType(AttachmentType::file);
+    t.settle();
+    LeaveButton* leave = view->leaveButton();
+    leave->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(leave->hasFocus());
+    ASSERT_TRUE(vm.acceptsFileDrop({QUrl::fromLocalFile(path)}));
+    t.settle();
+    EXPECT_EQ(focused(), QString("fileMessageField"));
+    QTest::keyClicks(QApplication::focusWidget(), "see page three");
+    t.settle();
+    EXPECT_EQ(vm.drafts().fileMessageDraft(), QString("see page three"));
+    EXPECT_TRUE(t.repository.cues.isEmpty()) << "a key left the cue";
 }
 
 TEST_F(ComposerFocusTest, AnAcceptedReminderLeavesTheKeysInTheNoteAndReturnLeavesIt)

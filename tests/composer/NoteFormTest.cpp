@@ -15,6 +15,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test::composer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -111,6 +112,38 @@ TEST_F(NoteFormTest, TheNoteIsReadOnceTheKeysRest)
     EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
 }
 
+// Reading a long note costs more: it waits for a longer rest, so the pauses between words do not
+// each read it again.
+TEST_F(NoteFormTest, ALongNoteIsReadAfterALongerRest)
+{
+    struct Case {
+        int length;
+        std::chrono::milliseconds notYet;
+        std::chrono::milliseconds read;
+    };
+    // The length of the note once the time is typed at its end.
+    const Case cases[] = {
+        {25, NoteForm::readingPause - 1ms, NoteForm::readingPause},
+        {1000, NoteForm::readingPause - 1ms, NoteForm::readingPause},
+        {10000, 599ms, 600ms},
+        {40000, 999ms, 1000ms},
+    };
+    const QString typed = QStringLiteral("call Anna tomorrow at 9am");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString before = QStringLiteral("the receipts of the garden shop ")
+                                   .repeated(1 + c.length / 32)
+                                   .left(c.length - typed.size());
+        vm.drafts().setNoteDraft(before);
+        form().field()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form().field(), typed);
+        t.advance(c.notYet);
+        EXPECT_EQ(rowText(), QString());
+        t.advance(c.read - c.notYet);
+        EXPECT_TRUE(rowText().startsWith("Set reminder · Tomorrow")) << rowText().toStdString();
+    }
+}
+
 TEST_F(NoteFormTest, AcceptingTheSuggestionSchedulesTheReminder)
 {
     t.preferences->setSystemNotifications(true);
@@ -186,6 +219,45 @@ TEST_F(NoteFormTest, ASuggestionOvertakenByTheKeysIsNotTaken)
     ASSERT_TRUE(shownSuggestion);
     shownSuggestion->click();
     EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(10, 0), Qt::UTC));
+}
+
+// The suggestion and the scheduled line are each one template in every language, which places the
+// day and the time and writes the day as it stands inside the sentence ("morgen", "mañana", not
+// the capitalised word a label starts with), with the language's own question mark.
+TEST_F(NoteFormTest, TheReminderLinesAreEachLanguagesOwnSentence)
+{
+    t.preferences->setSystemNotifications(true);
+    const struct {
+        AppLanguage language;
+        const char16_t* suggestion;
+        const char16_t* scheduled;
+    } rows[] = {
+        {AppLanguage::en, u"Set reminder · Tomorrow · 9:00 AM?", u"Scheduled · Tomorrow · 9:00 AM"},
+        {AppLanguage::de, u"Erinnerung festlegen: morgen, 09:00?", u"Geplant für morgen, 09:00"},
+        {AppLanguage::es, u"¿Recordatorio para mañana, 9:00?", u"Programado para mañana, 9:00"},
+        {AppLanguage::fr, u"Définir un rappel : demain, 09:00 ?", u"Programmé pour demain, 09:00"},
+        {AppLanguage::id, u"Atur pengingat untuk besok pukul 09.00?",
+         u"Terjadwal untuk besok pukul 09.00"},
+        {AppLanguage::ja, u"リマインダーを設定 · 明日 · 9:00？", u"予定あり · 明日 · 9:00"},
+        {AppLanguage::simplified, u"要在明天 09:00 设置提醒吗？", u"已安排 · 明天 · 09:00"},
+        {AppLanguage::traditional, u"要在明天 上午9:00 設定提醒嗎？", u"已排程 · 明天 · 上午9:00"},
+        {AppLanguage::ar, u"ضبط تذكير · غدًا · ٩:٠٠ ص؟", u"مجدول · غدًا · ٩:٠٠ ص"},
+    };
+    const auto plain = [](QString text) {
+        return text.replace(QChar(0x202F), QChar(' ')).replace(QChar(0x00A0), QChar(' '));
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        type("call Anna tomorrow at 9am");
+        EXPECT_EQ(plain(rowText()), plain(QString::fromUtf16(row.suggestion)));
+        auto* suggestion = form().findChild<QPushButton*>("reminderSuggestion");
+        ASSERT_TRUE(suggestion);
+        suggestion->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(plain(rowText()), plain(QString::fromUtf16(row.scheduled)));
+    }
+    store.setSelection(AppLanguage::en);
 }
 
 TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)

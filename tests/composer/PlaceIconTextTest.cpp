@@ -41,6 +41,18 @@ TEST(PlaceIconTextTest, TheIconStandsBeforeTheLastMention)
     EXPECT_TRUE(placeIconText("Left at github.com", site, {}, nullptr).icon);
 }
 
+// A site typed with its international name shows the icon kept under the name's ASCII form.
+TEST(PlaceIconTextTest, AnInternationalSiteShowsTheIconKeptForIt)
+{
+    const LeaveItThereTarget site{LeaveItThereTarget::Website{"münchen.de"}};
+    const PlaceIconText label =
+        placeIconText("Left at münchen.de", site, {{"xn--mnchen-3ya.de", pngOf(Qt::red)}}, nullptr);
+    ASSERT_TRUE(label.icon);
+    const QImage icon = label.icon->convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(QColor(icon.pixel(icon.width() / 2, icon.height() / 2)), QColor(Qt::red))
+        << "the grey link glyph shows instead";
+}
+
 TEST(PlaceIconTextTest, WithoutTheNameOrAnIconTheLabelIsPlain)
 {
     const LeaveItThereTarget site{LeaveItThereTarget::Website{"github.com"}};

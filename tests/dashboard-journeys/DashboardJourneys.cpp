@@ -181,9 +181,12 @@ protected:
         keepScreenshot(desktop, picture);
         desktop.input().pressChord("Escape");
     }
-    // Two website cues, one whose site's icon waits in the icon cache: its card draws that icon
-    // on a light plate at the card's leading edge, while the other card has no plate.
-    void expectSiteIconOnItsPlate(AppLanguage language, const QString& picture)
+    // Two website cues, one whose site (`iconHost`) has its icon waiting in the icon cache as
+    // `iconFile`: its card draws that icon on a light plate at the card's leading edge, while
+    // the other card has no plate.
+    void expectSiteIconOnItsPlate(AppLanguage language, const QString& picture,
+                                  const QString& iconHost = QStringLiteral("example.com"),
+                                  const QString& iconFile = QStringLiteral("example.com.icon"))
     {
         ASSERT_TRUE(prepare());
         if (language != AppLanguage::en) {
@@ -192,7 +195,7 @@ protected:
             dashboardTitle = test::lookupIn(language, "Pinwell Dashboard");
         }
         QList<Continuation> cues;
-        for (const QString host : {"example.com", "example.org"}) {
+        for (const QString& host : {iconHost, QStringLiteral("example.org")}) {
             Continuation cue = cueAtApplication({}, {}, ContinuationPayload::note("Check " + host),
                                                 5 + int(cues.size()));
             cue.id = QUuid::createUuid();
@@ -205,7 +208,7 @@ protected:
         }
         PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
         QDir().mkpath(desktop.home().dataFolder() + "/PlaceIcons");
-        PinwellHome::write(desktop.home().dataFolder() + "/PlaceIcons/example.com.icon",
+        PinwellHome::write(desktop.home().dataFolder() + "/PlaceIcons/" + iconFile,
                            test::blackRingPng());
         ASSERT_TRUE(open()) << log();
 
@@ -220,7 +223,7 @@ protected:
         std::optional<QRect> withIcon;
         std::optional<QRect> without;
         ASSERT_TRUE(waitUntil([&] {
-            withIcon = cardOf("Check example.com");
+            withIcon = cardOf("Check " + iconHost);
             without = cardOf("Check example.org");
             return withIcon && without;
         })) << log();
@@ -563,6 +566,15 @@ TEST_F(DashboardJourney, inArabicACachedSiteIconStandsOnItsPlateAtTheRight)
     expectSiteIconOnItsPlate(AppLanguage::ar, "dashboard-site-icon-ar.png");
 }
 
+// A site with an international name finds the icon kept for it, which the cache keeps under the
+// name's ASCII form.
+TEST_F(DashboardJourney, anInternationalSiteFindsItsCachedIcon)
+{
+    expectSiteIconOnItsPlate(AppLanguage::en, "dashboard-site-icon-idn.png",
+                             QStringLiteral("münchen.de"),
+                             QStringLiteral("xn--mnchen-3ya.de.icon"));
+}
+
 // Journey 7: the sidebar toggle at the window's top corner slides the sidebar out of the window:
 // the content moves through the places between to the window's edge and ends there; a second
 // press brings everything back to where it was.
@@ -816,7 +828,8 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     language.setSelection(GetParam());
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime due(now.date().addDays(3), QTime(14, 5), QTimeZone::utc());
+    // An evening time: Traditional Chinese names the evening (晚上) apart from the afternoon.
+    const QDateTime due(now.date().addDays(3), QTime(21, 47), QTimeZone::utc());
     Continuation reminded = cueAtApplication("org.gnome.TextEditor", "Text Editor",
                                              ContinuationPayload::note("Send the invoice"), 90);
     reminded.noteReminderAt = due;
@@ -855,6 +868,23 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     const auto done = row("Done", 0);
     const auto note = row("Note", 1);
     ASSERT_TRUE(all && done && note) << log();
+    // At the window's first size every row of the sidebar shows whole above Settings, none cut
+    // off by the bottom of its scrolling part.
+    const auto settings = window->find("push button", language.lookup("Settings"));
+    const auto settingsPlace = settings ? settings->screenExtents() : std::nullopt;
+    ASSERT_TRUE(settingsPlace) << log();
+    QStringList clipped;
+    for (const char* title : {"All", "Waiting", "Later", "Done", "Note", "Checklist", "Link",
+                              "File", "Recently Deleted", "Overdue", "Due today", "Upcoming"}) {
+        const QString named = language.lookup(QString::fromUtf8(title)) + QStringLiteral(", ");
+        std::optional<QRect> place;
+        for (const AtspiNode& button : window->findAll("push button"))
+            if (button.name().startsWith(named))
+                place = button.screenExtents();
+        if (!place || place->bottom() >= settingsPlace->top() - 8)
+            clipped << named;
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'|').toStdString();
     EXPECT_TRUE(all->has(AtspiState::selected));
     EXPECT_FALSE(done->has(AtspiState::selected));
     EXPECT_FALSE(note->has(AtspiState::checked));
@@ -867,9 +897,11 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
                                reminded.id.toString(QUuid::WithoutBraces)})
                   .end,
               ProcessEnd::exited(0));
-    // The panel's Reminder row: its state, " · " and the date in the language's own form.
+    // The panel's Reminder row: its state, " · " and the date in the language's own form, its
+    // time written as the table's rows write it.
     const QString date =
         localizedDateText(due, QStringLiteral("EEEMMMdyyyyjm"), QTimeZone::utc(), code);
+    EXPECT_TRUE(date.contains(localizedShortTime(due, QTimeZone::utc(), language))) << date;
     EXPECT_TRUE(waitUntil([&] {
         for (const AtspiNode& label : window->findAll("label"))
             if (label.name().endsWith(QStringLiteral(" · ") + date))
@@ -880,10 +912,12 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     keepScreenshot(desktop, QStringLiteral("dashboard-%1.png").arg(code));
 }
 
-INSTANTIATE_TEST_SUITE_P(FourScripts, DashboardLanguageJourney,
+INSTANTIATE_TEST_SUITE_P(Scripts, DashboardLanguageJourney,
                          ::testing::Values(AppLanguage::en, AppLanguage::de, AppLanguage::ja,
-                                           AppLanguage::ar),
-                         [](const auto& info) { return rawValue(info.param).toStdString(); });
+                                           AppLanguage::traditional, AppLanguage::ar),
+                         [](const auto& info) {
+                             return rawValue(info.param).remove(u'-').toStdString();
+                         });
 
 // Journey 11: a link left without a preview (previews are off at first) shows its address and
 // message on its card, not an empty card under its "Link" header. The card's menu is the

@@ -5,6 +5,7 @@
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QFontMetricsF>
 #include <QWheelEvent>

@@ -102,6 +102,30 @@ TEST_F(DashboardLook, aLowWindowsSidebarScrollsAndKeepsSettingsInSight)
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 }
 
+// The window opens at the dashboard's size hint where the screen has room: there every row of the
+// sidebar shows whole above Settings, in every language, Arabic's tall titles included.
+TEST_F(DashboardLook, atItsFirstSizeTheSidebarShowsEveryRowWhole)
+{
+    QStringList clipped;
+    for (const AppLanguage language : allAppLanguages()) {
+        if (language == AppLanguage::system)
+            continue;
+        controller.language.setSelection(language);
+        open(notes(2));
+        view->resize(view->sizeHint().expandedTo(QSize(980, 640)));
+        QCoreApplication::processEvents();
+        auto* scroll = view->findChild<DashboardSidebar*>()->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        const QRect viewport = inView(scroll->viewport());
+        for (SidebarRow* row : scroll->widget()->findChildren<SidebarRow*>())
+            if (!viewport.contains(inView(row)))
+                clipped << rawValue(language) + QStringLiteral(": ") + row->accessibleName();
+        view.reset();
+    }
+    controller.language.setSelection(AppLanguage::en);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+}
+
 TEST_F(DashboardLook, theHeaderStartsBesideTheSidebarOrLeavesRoomForItsToggle)
 {
     open(notes(1));

@@ -1,6 +1,7 @@
 // The dates the dashboard's cards and rows show.
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 #include "Platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,33 @@ TEST(DashboardTexts, aDeletionDateIsWrittenInTheLanguagesOwnForm)
         const QString text = cueDateText(Continuation(), deleted, now, c.zone, store);
         EXPECT_EQ(text, QString::fromUtf16(c.date))
             << rawValue(c.language).toStdString() << " " << c.zone.id().toStdString();
+    }
+}
+
+// A compact row's second line runs in the interface's direction: the place's name, whatever its
+// script, stands isolated inside it, so in Arabic "Text Editor" comes first at the right and the
+// reminder follows it, and an Arabic name keeps an English line left to right.
+TEST(DashboardTexts, aRowsSubtitleRunsInTheInterfacesDirectionWithThePlaceIsolated)
+{
+    const QString arabicReminder = QStringLiteral("غدًا · ٩:٤٧ م");
+    const QString arabicName = QStringLiteral("المحرر");
+    const struct {
+        QString place;
+        QString reminder;
+        std::optional<Qt::LayoutDirection> direction;
+    } cases[] = {
+        {"Text Editor", arabicReminder, Qt::RightToLeft},
+        {"Text Editor — Invoice.odt", arabicReminder, Qt::RightToLeft},
+        {arabicName, "Tomorrow · 9:47 PM", Qt::LeftToRight},
+        {"Text Editor", "", std::nullopt}, // the place alone follows the interface
+    };
+    for (const auto& c : cases) {
+        const QString line = rowSubtitleText(c.place, c.reminder);
+        EXPECT_EQ(ownTextDirection(line), c.direction) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QChar(0x2068) + c.place + QChar(0x2069))) << line.toStdString();
+        if (!c.reminder.isEmpty()) {
+            EXPECT_TRUE(line.endsWith(QStringLiteral(" \u00B7 ") + c.reminder));
+        }
     }
 }
 

@@ -12,6 +12,9 @@
 #include "Pinwell/dashboard/CueActions.h"
 #include "Pinwell/dashboard/CueCardDelegate.h"
 #include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CueListModel.h"
+#include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/dashboard/CueRowDelegate.h"
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardSidebar.h"
@@ -27,10 +30,12 @@
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "tests/support/EnglishLanguage.h"
+#include "tests/support/PlainToolTips.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -55,6 +60,14 @@ namespace {
 using test::controller::Controller;
 
 using DashboardViewFixture = test::ShownDashboard;
+
+// Every tooltip of the window is set the kit's one way: shown as written, and read by a screen
+// reader as the same plain words.
+TEST_F(DashboardViewFixture, everyTooltipIsPlainWordsForTheEyeAndTheEar)
+{
+    open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
+    EXPECT_EQ(test::toolTipsNotPlain(*view), QStringList());
+}
 
 TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList)
 {
@@ -147,8 +160,8 @@ TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
     };
     EXPECT_TRUE(running());
     EXPECT_TRUE(says("Message closes automatically"));
-    EXPECT_EQ(dismiss->toolTip(),
-              QStringLiteral("The message hides automatically. Undo stays available."));
+    EXPECT_EQ(dismiss->toolTip(), plainToolTip(QStringLiteral(
+                                      "The message hides automatically. Undo stays available.")));
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(bar, &enter);
@@ -160,7 +173,7 @@ TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
     QCoreApplication::sendEvent(bar, &leave);
     EXPECT_FALSE(running()) << "the keyboard still holds it";
     EXPECT_TRUE(says("Countdown paused"));
-    EXPECT_EQ(dismiss->toolTip(), QStringLiteral("Countdown paused"));
+    EXPECT_EQ(dismiss->toolTip(), plainToolTip(QStringLiteral("Countdown paused")));
     const QImage unfocused = dismiss->grab().toImage();
     dismiss->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
@@ -407,7 +420,7 @@ TEST_F(DashboardViewFixture, sidebarRowsReadTheirChoiceAsAStateAndTypeRowsSayWha
     EXPECT_EQ(read("Note, 1"), typeButton(true));
     EXPECT_EQ(read("Link, 0"), typeButton(false));
     EXPECT_EQ(named(QStringLiteral("Note, 1"))->toolTip(),
-              QStringLiteral("Clears the Type filter."));
+              plainToolTip(QStringLiteral("Clears the Type filter.")));
 }
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
@@ -985,6 +998,58 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
             view.reset();
         }
     }
+}
+
+// At the size the dashboard window opens with, its information panel beside the table, every
+// row of Recently Deleted shows its "Deleted" date whole, in every language and with the longest
+// month names the last thirty days can hold.
+TEST_F(DashboardViewFixture, recentlyDeletedDatesShowWholeAtTheWindowsFirstSizeInEveryLanguage)
+{
+    const QDateTime now(QDate(2026, 10, 29), QTime(12, 0), QTimeZone::utc());
+    controller.clock.setWallTime(now);
+    for (const QDate day : {QDate(2026, 9, 30), QDate(2026, 10, 28)}) {
+        const Continuation cue = test::noteCue("Compare the flights to Lisbon", now.addDays(-40));
+        controller.store.deleted.append(
+            RecentlyDeletedCue{cue, QDateTime(day, QTime(12, 0), QTimeZone::utc())});
+    }
+    open({});
+    view->resize(980, 640); // the window's size when it first opens
+    view->openRecentlyDeleted();
+    view->state().setPresentation(DashboardPresentation::table);
+    controller.settle();
+    auto* table = view->findChild<CueTableView*>();
+    ASSERT_TRUE(table);
+    auto* rows = qobject_cast<CueRowDelegate*>(table->itemDelegate());
+    ASSERT_TRUE(rows);
+    QStringList cut;
+    for (const AppLanguage language : allAppLanguages()) {
+        if (language == AppLanguage::system)
+            continue;
+        controller.language.setSelection(language);
+        const bool rtl = controller.language.isRightToLeft();
+        view->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->state().isInspectorVisible());
+        ASSERT_EQ(table->model()->rowCount(), 2);
+        const auto* model = static_cast<const CueListModel*>(table->model());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const Continuation& cue = model->cue(row);
+            const QString date = cueDateText(cue, view->list().recoveryDeletedAt(cue.id), now,
+                                             QTimeZone::utc(), controller.language);
+            const qreal needed =
+                cue_painting::lineWidth(controller.language, date, PinwellTextStyle::metadata);
+            const std::optional<QRectF> cell =
+                rows->dateRect(table->visualRect(model->index(row, 0)), rtl, cue);
+            if (!cell || cell->width() < needed)
+                cut << QStringLiteral("%1: %2 needs %3, has %4")
+                           .arg(rawValue(language), date)
+                           .arg(needed)
+                           .arg(cell ? cell->width() : 0);
+        }
+    }
+    controller.language.setSelection(AppLanguage::en);
+    EXPECT_TRUE(cut.isEmpty()) << "table " << table->viewport()->width() << " wide:\n"
+                               << cut.join(u'\n').toStdString();
 }
 
 TEST_F(DashboardViewFixture, theZoomPercentageRollsToItsNewNumberAndThenStandsStill)

@@ -119,6 +119,14 @@ struct Session {
         }
         return ::testing::AssertionSuccess();
     }
+    // Opens the dashboard, as the tray's Open Dashboard… does.
+    bool openDashboard()
+    {
+        if (desktop.runPinwell({QStringLiteral("pinwell://library")}).end != ProcessEnd::exited(0))
+            return false;
+        window = application->waitForWindow(dashboardTitle);
+        return window.has_value();
+    }
     // A button on screen: the window also holds hidden ones of the same name (the grid card's
     // delete button while no card is under the pointer), which a person cannot press.
     std::optional<AtspiNode> button(const QString& name) const
@@ -752,5 +760,202 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     };
     EXPECT_TRUE(waitUntil(cleared)) << "the blur clears once the pointer has gone";
     s.end();
+    QDir(folder).removeRecursively();
+}
+
+namespace {
+
+// The card of the grid whose accessible name holds `text`, right-clicked, and "Details" chosen
+// from its menu: the details sheet that opens, titled `kindTitle`, once it has its full size.
+// The grid moves its cards when a sheet goes: a click that came while they moved opened
+// another cue's sheet, which the person closes before trying again.
+std::optional<AtspiNode> openDetailsSheet(Session& s, AppLanguage language, const QString& text,
+                                          const QString& kindTitle)
+{
+    const QString title = textIn(language, QStringLiteral("Cue details"));
+    const QString details = textIn(language, QStringLiteral("Details"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::optional<QRect> card;
+        QStringList seen;
+        // The grid's card: the window also holds the table's rows, hidden behind it.
+        waitUntil([&] {
+            seen.clear();
+            for (const AtspiNode& item : s.window->findAll("list item")) {
+                seen << item.name();
+                if (!card && item.name().contains(text) && item.has(AtspiState::showing))
+                    card = settledExtents(item);
+            }
+            return card.has_value();
+        });
+        if (!card) {
+            ADD_FAILURE() << "no card holds \"" << text.toStdString()
+                          << "\"; the cards: " << seen.join(" | ").toStdString();
+            return std::nullopt;
+        }
+        std::optional<QRect> place;
+        for (const auto wait : {3s, 5s, 10s}) {
+            s.desktop.input().click(card->center(), MouseButton::right);
+            const auto entry = waitShowing(*s.application, "menu item", details, wait);
+            if ((place = entry ? settledExtents(*entry) : std::nullopt))
+                break;
+        }
+        if (!place) {
+            ADD_FAILURE() << "the card's menu offers no \"" << details.toStdString() << "\"";
+            return std::nullopt;
+        }
+        s.desktop.input().click(place->center());
+        const auto sheet = s.application->waitForWindow(title);
+        if (!sheet)
+            return std::nullopt;
+        if (waitShowing(*sheet, "label", kindTitle, 3s)) {
+            waitUntil([&] {
+                const auto at = settledExtents(*sheet);
+                return at && at->width() >= 520 && at->height() >= 420;
+            });
+            return sheet;
+        }
+        waitUntil([&] { return sheet->has(AtspiState::active); });
+        s.desktop.input().pressChord("Escape");
+        waitUntil([&] { return !s.application->waitForWindow(title, 200ms); });
+    }
+    ADD_FAILURE() << "the sheet of \"" << text.toStdString() << "\" did not open";
+    return std::nullopt;
+}
+
+// What a person can act on in the sheet: its buttons, menu buttons and checklist steps that
+// are on screen, each with where it is.
+QList<std::pair<AtspiNode, QRect>> actionsIn(const AtspiNode& sheet)
+{
+    QList<std::pair<AtspiNode, QRect>> found;
+    for (const QString role : {"push button", "button menu", "check box"})
+        for (const AtspiNode& node : sheet.findAll(role))
+            if (node.has(AtspiState::showing))
+                if (const auto at = node.screenExtents(); at && !at->isEmpty())
+                    found.append({node, *at});
+    return found;
+}
+
+} // namespace
+
+// The details sheet of a note, a checklist, a link and a file, in English and in Arabic: every
+// action stands whole in sight. The close button, Done and Do Later stand inside the sheet, and
+// the footer is Done's row with 20 pixels above and below it. The actions of the content show
+// whole between the two dividers when the sheet opens (the steps, Open Link and Copy Link, the
+// file's four buttons); one that the content has no room for lies wholly below, never cut by
+// the footer, and a turn of the wheel over the content brings it whole into sight.
+TEST(DetailsJourney, everyActionOfTheDetailsSheetIsInSight)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/pinwell-sheet-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/quarterly-budget.txt");
+    PinwellHome::write(path, "Rent, power, water\n");
+    platform::LinuxFileBookmarks files;
+    const auto bookmark = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), files);
+    ASSERT_TRUE(bookmark.isOk());
+    struct Sheet {
+        Continuation cue;
+        QString card;            // what its card's name holds
+        QStringList inSightOpen; // the content's actions that show whole at once
+    };
+    const QList<ChecklistItem> steps{step("Pack the tent"), step("Check the weather"),
+                                     step("Fill the water bottles")};
+    const QList<Sheet> sheets{
+        {cueAt(ContinuationPayload::note("Call the printer shop about the posters"), 8),
+         "Call the printer shop",
+         {}},
+        {cueAt(ContinuationPayload::checklist(steps), 7),
+         "Pack the tent",
+         {"Pack the tent", "Check the weather", "Fill the water bottles"}},
+        {cueAt(ContinuationPayload::link("https://garden.example/soil/planting-guide.html"), 6),
+         "garden.example",
+         {"Open Link", "Copy Link"}},
+        {cueAt(ContinuationPayload::file("quarterly-budget.txt", path, bookmark.value()), 5),
+         "quarterly-budget.txt",
+         {"Preview", "Locate original file…", "Open File", "Show in Folder"}},
+    };
+    QList<Continuation> cues;
+    for (const Sheet& sheet : sheets)
+        cues.append(sheet.cue);
+    for (const auto& [code, language] : {std::pair{QString(), AppLanguage::en},
+                                         std::pair{QStringLiteral("ar"), AppLanguage::ar}}) {
+        SCOPED_TRACE(code.isEmpty() ? "en" : code.toStdString());
+        const QString title = textIn(language, QStringLiteral("Cue details"));
+        const QString done = textIn(language, QStringLiteral("Done"));
+        // The header's close button and the footer's two stand outside the content.
+        const QStringList framing{textIn(language, QStringLiteral("Close details")), done,
+                                  textIn(language, QStringLiteral("Do Later"))};
+        Session s;
+        ASSERT_TRUE(s.start(cues, code));
+        ASSERT_TRUE(s.openDashboard()) << s.pinwell->logTail();
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE(sheets[i].card.toStdString());
+            const auto sheet = openDetailsSheet(
+                s, language, sheets[i].card, textIn(language, cueKindTitle(sheets[i].cue.payload)));
+            ASSERT_TRUE(sheet) << s.pinwell->logTail();
+            const auto doneButton = waitShowing(*sheet, "push button", done);
+            const auto sheetAt = settledExtents(*sheet);
+            ASSERT_TRUE(doneButton && sheetAt) << s.pinwell->logTail();
+            const auto doneAt = settledExtents(*doneButton);
+            ASSERT_TRUE(doneAt);
+            // The content: what shows of it between the header's divider and the footer's.
+            const QList<AtspiNode> dividers = sheet->findAll("separator");
+            ASSERT_EQ(dividers.size(), 2) << "a divider under the header and one over the footer";
+            const auto underHeader = dividers[0].screenExtents();
+            const auto overFooter = dividers[1].screenExtents();
+            ASSERT_TRUE(underHeader && overFooter);
+            const QRect content(QPoint(sheetAt->left(), underHeader->bottom() + 1),
+                                QPoint(sheetAt->right(), overFooter->top() - 1));
+            s.desktop.input().movePointer(QPoint(1, 1));
+            e2e::keepScreenshot(
+                [&] { return settledScreen(s.desktop, *sheetAt); },
+                QStringLiteral("details-sheet-%1-%2.png")
+                    .arg(QString::number(i), code.isEmpty() ? QStringLiteral("en") : code));
+
+            EXPECT_EQ(sheetAt->bottom() - doneAt->bottom(), 20)
+                << "the footer's padding under Done";
+            EXPECT_EQ(doneAt->top() - overFooter->bottom(), 20 + 1)
+                << "the footer's padding over Done, under its divider";
+            const QList<std::pair<AtspiNode, QRect>> actions = actionsIn(*sheet);
+            QStringList shown;
+            QList<AtspiNode> below;
+            for (const auto& [node, at] : actions) {
+                SCOPED_TRACE(node.describe().toStdString());
+                EXPECT_TRUE(sheetAt->contains(at)) << "past the sheet's edge";
+                if (framing.contains(node.name()))
+                    continue;
+                if (content.contains(at))
+                    shown.append(node.name());
+                else if (at.top() > content.bottom())
+                    below.append(node);
+                else
+                    ADD_FAILURE() << "cut by the edge of the content";
+            }
+            for (const QString& english : sheets[i].inSightOpen) {
+                EXPECT_TRUE(shown.contains(textIn(language, english)))
+                    << english.toStdString() << " is not in sight";
+            }
+            QStringList names;
+            for (const auto& [node, at] : actions)
+                names.append(node.name());
+            for (const QString& name : framing)
+                EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is not in sight";
+            if (!below.isEmpty()) {
+                s.desktop.input().scroll(content.center(), -10);
+                for (const AtspiNode& node : below) {
+                    SCOPED_TRACE(node.describe().toStdString());
+                    EXPECT_TRUE(waitUntil([&] {
+                        const auto at = node.screenExtents();
+                        return at && content.contains(*at);
+                    })) << "not brought into sight by the wheel";
+                }
+            }
+            ASSERT_TRUE(waitUntil([&] { return sheet->has(AtspiState::active); }));
+            s.desktop.input().pressChord("Escape");
+            ASSERT_TRUE(waitUntil([&] { return !s.application->waitForWindow(title, 200ms); }))
+                << "Escape closes the sheet";
+        }
+        s.end();
+    }
     QDir(folder).removeRecursively();
 }

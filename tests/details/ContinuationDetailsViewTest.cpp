@@ -246,3 +246,34 @@ TEST_F(DetailsViewTest, aLongNoteScrollsUnderADarkScrollBar)
             sum += qGray(drawn.pixel(x, y));
     EXPECT_LT(sum / (drawn.width() * drawn.height()), 90) << "dark, the handle a light touch";
 }
+
+// The footer is Done's 32-pixel row with 20 pixels of padding on every side, for every kind of
+// cue and in Arabic too: the content above it keeps the rest of the sheet.
+TEST_F(DetailsViewTest, theFooterIsItsRowWithItsPadding)
+{
+    const QList<Continuation> cues{
+        cueOf(ContinuationPayload::note("Call the shop")),
+        cueOf(ContinuationPayload::checklist({step("Pack"), step("Label")})),
+        cueOf(ContinuationPayload::link("https://example.com/a")),
+        cueOf(ContinuationPayload::file("plan.pdf", "/home/me/Documents/plan.pdf")),
+    };
+    t.load(cues);
+    for (const AppLanguage chosen : {AppLanguage::en, AppLanguage::ar})
+        for (const Continuation& cue : cues) {
+            SCOPED_TRACE(rawValue(chosen).toStdString() + " " +
+                         cue.payload.summary(language).toStdString());
+            open(cue.id);
+            language.setSelection(chosen);
+            view->setLayoutDirection(chosen == AppLanguage::ar ? Qt::RightToLeft : Qt::LeftToRight);
+            settle();
+            QAbstractButton* done = find(language.lookup("Done"));
+            ASSERT_NE(done, nullptr);
+            const QRect doneArea(done->mapTo(view.get(), QPoint()), done->size());
+            EXPECT_EQ(doneArea.height(), 32);
+            EXPECT_EQ(view->height() - 1 - doneArea.bottom(), 20) << "padding under the row";
+            const auto* footer = view->findChild<QWidget*>("detailsFooter");
+            ASSERT_NE(footer, nullptr);
+            EXPECT_EQ(footer->height(), 72) << "the row and its padding, nothing more";
+            language.setSelection(AppLanguage::en);
+        }
+}

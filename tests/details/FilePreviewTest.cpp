@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -311,4 +312,37 @@ TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt
     view.setPayload(ContinuationPayload::note("other"));
     EXPECT_EQ(view.error(), std::nullopt);
     EXPECT_EQ(view.host()->lastRequest(), 0);
+}
+
+// The failure under the button wraps to the width the preview is given and shows every one of
+// its lines whole, in a column as wide as a sheet's content and in a narrower one.
+TEST(VerifiedFilePreviewView, theFailureShowsEveryLineWhole)
+{
+    FakeFileBookmarks files;
+    FakeUrlOpener opener;
+    FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
+    for (const int width : {480, 300}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* view = new VerifiedFilePreview(ContinuationPayload::note("hi"), "Preview", false,
+                                             &window, &panel, files, test::englishLanguage(),
+                                             platform::Clock::system());
+        column->addWidget(view);
+        column->addStretch(1);
+        window.resize(width, 400);
+        window.show();
+        view->button()->click();
+        ASSERT_TRUE(test::spinUntil([&] { return view->error().has_value(); }));
+        QCoreApplication::processEvents();
+        QLabel* failure = nullptr;
+        for (auto* label : view->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == *view->error())
+                failure = label;
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->width(), width) << "the text takes the whole width";
+        EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()))
+            << "a line is cut off";
+    }
 }

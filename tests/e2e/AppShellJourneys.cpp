@@ -329,7 +329,7 @@ TEST(AppShellJourney, endingTheProgramDuringASaveLosesNothing)
 // Journey 7: a note left by URL that names a time is saved as it is, as the composer saves it
 // without a confirmed reminder. The same text sent to the composer with "new" offers the time;
 // the person takes it and leaves the note, and it comes back as a desktop notification when its
-// time comes, saying the note without the words of its time.
+// time comes, saying the note as it was saved.
 TEST(ReminderJourney, aReminderTakenInTheComposerShowsAsADesktopNotificationAtItsTime)
 {
     using namespace pinwell;
@@ -408,9 +408,7 @@ TEST(ReminderJourney, aReminderTakenInTheComposerShowsAsADesktopNotificationAtIt
         << "\n"
         << pinwell.logTail();
     EXPECT_GE(QDateTime::currentDateTimeUtc(), *saved->noteReminderAt) << "shown before its time";
-    // The notification names the time itself (the date on its first line): the note under it
-    // comes without "in 2 minutes".
-    EXPECT_EQ(reminder->body.split(u'\n').last(), QStringLiteral("Call Bob"))
-        << reminder->body.toStdString();
+    // The date on its first line, and under it the note exactly as it was saved.
+    EXPECT_EQ(reminder->body.split(u'\n').last(), text) << reminder->body.toStdString();
     EXPECT_TRUE(pinwell.isRunning());
 }

@@ -144,6 +144,50 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
         << s.log();
 }
 
+// A file chosen with the leave button's picker leaves the keyboard in the file's message field,
+// as every other choice leaves it where the next words go: the words typed are the message (a
+// space presses no button), and Escape closes the composer.
+TEST(FileJourney, afterChoosingAFileTheKeysWriteItsMessage)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
+    // A keyboard user focuses the button and presses Space.
+    const auto choose = s.application->waitFor("push button", "Choose file");
+    ASSERT_TRUE(choose && choose->grabFocus()) << "no Choose file button\n" << s.log();
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*choose); }));
+    ASSERT_TRUE(s.desktop.input().pressChord("space"));
+    ASSERT_TRUE(attachInPicker(*s.application, s.document("report.txt"))) << s.log();
+    ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
+        << "the file's card did not appear\n"
+        << s.log();
+    // The person looks back at the pill and types once the picker has gone.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<AtspiNode> windows = s.application->children();
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const AtspiNode& window) { return window.name() == "Add files"; }) &&
+               s.desktop.isActiveApplication(s.pinwell->pid());
+    })) << "the pill did not get the keyboard back";
+
+    const auto message = s.application->waitFor("text", "Message for this file");
+    ASSERT_TRUE(message);
+    const QString words = QStringLiteral("see the totals on page three");
+    ASSERT_TRUE(s.desktop.input().type(words));
+    EXPECT_TRUE(waitUntil([&] { return message->text() == words; }))
+        << "the message field holds \"" << message->text() << "\"";
+    EXPECT_FALSE(readAll(s.desktop.home().cueFile()).contains(s.document("report.txt").toUtf8()))
+        << "a key saved the cue";
+    s.screenshot("composer-file-message-typed.png", 300);
+
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto field = s.application->find("text", "Message for this file");
+        return !field || !field->has(AtspiState::showing);
+    })) << "Escape left the composer open";
+    EXPECT_FALSE(readAll(s.desktop.home().cueFile()).contains(s.document("report.txt").toUtf8()))
+        << "the cue was saved";
+}
+
 // A screen reader reaches a file's card as a list item holding its remove button, named for the
 // file; pressing it takes the file out of the draft.
 TEST(FileJourney, aCardsRemoveButtonIsReadAndPressedByAScreenReader)

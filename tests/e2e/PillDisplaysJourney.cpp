@@ -5,6 +5,7 @@
 #include "AppShellFixtures.h"
 #include "NotchSettingsPage.h"
 #include "PinwellPills.h"
+#include "support/e2e/PillDesktop.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QUrl>
@@ -239,4 +240,48 @@ TEST(PillDisplaysJourney, unpluggingTheMonitorOfTheOpenPillMovesTheComposerToThe
         },
         "pill-unplugged-composer.png");
     EXPECT_TRUE(s.pinwell->isRunning());
+}
+
+// Two ordinary monitors, as a desktop has them: the primary is the built-in display, so the
+// settings list only the other one under the external display sizes. Its idle size widens its
+// own pill only, and the built-in idle size narrows the primary's only.
+TEST(PillDisplaysJourney, theSecondMonitorIsSizedAsExternalAndThePrimaryAsBuiltIn)
+{
+    TwoMonitors s(QStringLiteral("all"), true);
+    ASSERT_TRUE(s.started);
+    paintDesktop(s.desktop.x());
+    QList<PillWindow> pills;
+    ASSERT_TRUE(waitUntil([&] { return (pills = s.pills()).size() == 2; }, 15s))
+        << s.pinwell->logTail();
+    const auto application = openNotchPage(s.desktop, *s.pinwell);
+    ASSERT_TRUE(application) << "the Notch page did not open\n" << s.pinwell->logTail();
+    ASSERT_TRUE(settingsControl(*application, "DUMMY1 · Idle"))
+        << "the second monitor is not listed";
+    ASSERT_TRUE(settingsControl(*application, "DUMMY1 · Composer"));
+    EXPECT_TRUE(application->findAll({}, "DUMMY0 · Idle").isEmpty())
+        << "the primary is listed as an external display";
+    EXPECT_TRUE(application->findAll({}, "DUMMY0 · Composer").isEmpty());
+
+    // The resting pill's painted width on each monitor.
+    const auto restingWidth = [&](int monitor) {
+        const QRect window = pills[monitor].frame;
+        const QRect strip(window.x(), 0, window.width(), 40);
+        return paintedArea(s.desktop.capture(strip), qRgb(0x8a, 0x9b, 0xb0), 8).width();
+    };
+    const int primary = restingWidth(0);
+    const int second = restingWidth(1);
+    ASSERT_GT(primary, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_GT(primary, second) << "the built-in size starts Standard, an external one Compact";
+
+    ASSERT_TRUE(chooseSetting(*application, "DUMMY1 · Idle", "Standard"));
+    EXPECT_TRUE(waitUntil([&] { return restingWidth(1) > second; }))
+        << "the second monitor's pill kept its width";
+    EXPECT_EQ(restingWidth(0), primary) << "the primary's pill changed with it";
+
+    const int widened = restingWidth(1);
+    ASSERT_TRUE(chooseSetting(*application, "Built-in idle size", "Compact"));
+    EXPECT_TRUE(waitUntil([&] { return restingWidth(0) < primary; }))
+        << "the primary's pill kept its width";
+    EXPECT_EQ(restingWidth(1), widened) << "the second monitor's pill changed with it";
 }

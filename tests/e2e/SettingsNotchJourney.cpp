@@ -70,6 +70,14 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
     };
     const int standardWidth = restingWidth();
     ASSERT_GT(standardWidth, 0) << "no resting pill is drawn";
+    // The desktop's one monitor is its built-in display: sized here, and not listed again under
+    // the external display sizes.
+    EXPECT_TRUE(application->waitFor(
+        "label",
+        "Connect an external display to adjust its idle surface and Composer separately."));
+    for (const AtspiNode& node : application->findAll({}))
+        EXPECT_FALSE(node.name().endsWith(" · Idle") || node.name().endsWith(" · Composer"))
+            << node.describe().toStdString();
     ASSERT_TRUE(chooseSetting(*application, "Built-in idle size", "Compact"));
     EXPECT_TRUE(waitUntil([&] { return restingWidth() > 0 && restingWidth() < standardWidth; }))
         << "the resting pill kept its width of " << standardWidth;

@@ -93,7 +93,8 @@ TEST(LocalizedDates, theTimeOfDayOnTheClockTheLanguageWrites)
         {AppLanguage::en, u"9:00\u202FAM", u"9:00\u202FPM", u"12:05\u202FAM", u"12:05\u202FPM"},
         {AppLanguage::ja, u"午前9:00", u"午後9:00", u"午前0:05", u"午後0:05"},
         {AppLanguage::simplified, u"上午9:00", u"下午9:00", u"上午12:05", u"下午12:05"},
-        {AppLanguage::traditional, u"上午9:00", u"下午9:00", u"上午12:05", u"下午12:05"},
+        // Traditional Chinese names the part of the day as its short time does.
+        {AppLanguage::traditional, u"上午9:00", u"晚上9:00", u"凌晨12:05", u"中午12:05"},
         {AppLanguage::ar, u"٩:٠٠ ص", u"٩:٠٠ م", u"١٢:٠٥ ص", u"١٢:٠٥ م"},
         {AppLanguage::es, u"9:00\u202Fa.\u00A0m.", u"9:00\u202Fp.\u00A0m.",
          u"12:05\u202Fa.\u00A0m.", u"12:05\u202Fp.\u00A0m."},
@@ -120,6 +121,34 @@ TEST(LocalizedDates, theTimeOfDayOnTheClockTheLanguageWrites)
     EXPECT_TRUE(formatsTwentyFourHourTime("en-GB"));
     EXPECT_TRUE(formatsTwentyFourHourTime("ar-MA"));
     EXPECT_FALSE(formatsTwentyFourHourTime("ar-EG"));
+}
+
+// One moment reads alike wherever a screen shows its time: in a short label ("Tomorrow ·
+// 晚上9:47" in a table row), in a full date beside it (the information panel's reminder), in the
+// date and time styles and in the answers to "morning or evening?".
+TEST(LocalizedDates, oneMomentsTimeReadsAlikeInEveryForm)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone utc = QTimeZone::utc();
+    for (const QTime time : {QTime(21, 47), QTime(9, 5), QTime(12, 30), QTime(0, 15)}) {
+        const QDateTime moment(QDate(2026, 1, 6), time, utc);
+        for (const WrittenDates& w : written) {
+            store.setSelection(w.language);
+            const QString shown = localizedShortTime(moment, utc, store);
+            SCOPED_TRACE(rawValue(w.language).toStdString() + " " + shown.toStdString());
+            EXPECT_TRUE(localizedDateText(moment, QStringLiteral("EEEMMMdyyyyjm"), utc, store)
+                            .contains(shown));
+            EXPECT_TRUE(
+                localizedDateText(moment, QStringLiteral("yMMMdjm"), utc, store).contains(shown));
+            EXPECT_TRUE(
+                localizedStyleText(moment, DateStyle::complete, TimeStyle::shortened, utc, store)
+                    .contains(shown));
+            if (!formatsTwentyFourHourTime(store.localeIdentifier())) {
+                EXPECT_EQ(localizedTimeOfDay(time.hour(), time.minute(), store), shown);
+            }
+        }
+    }
 }
 
 TEST(LocalizedDates, theHourAndMinuteAreSeparatedAsTheLanguageWrites)

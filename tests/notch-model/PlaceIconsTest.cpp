@@ -1,7 +1,10 @@
 // Site icons of cues left at a website without an application.
 #include "CueTestModel.h"
+#include "Pinwell/integrations/PlaceIconCache.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -67,11 +70,28 @@ TEST(PlaceIconKey, onlyWebsiteCuesWithoutAnApplicationHaveOne)
          std::nullopt},
         {"page scope", websiteCue("https://example.com", {}, PinWellScope::page), std::nullopt},
         {"no address", websiteCue(""), std::nullopt},
+        {"an international name", websiteCue("https://münchen.de/rathaus"), "xn--mnchen-3ya.de"},
+        {"its ASCII form", websiteCue("https://www.XN--MNCHEN-3YA.de/"), "xn--mnchen-3ya.de"},
+        {"its letters in capitals", websiteCue("https://MÜNCHEN.de"), "xn--mnchen-3ya.de"},
+        {"a non-Latin name", websiteCue("https://пример.испытание/"),
+         "xn--e1afmkfd.xn--80akhbyknj4f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinkPreviews::placeIconKey(c.cue), c.key);
     }
+}
+
+// A host as a typed sentence or a web page names it gives the key its cue gives.
+TEST(PlaceIconKey, aHostInAnyFormGivesOneKey)
+{
+    for (const QString host :
+         {"münchen.de", "www.München.DE", "xn--mnchen-3ya.de", "WWW.XN--MNCHEN-3YA.DE"})
+        EXPECT_EQ(LinkPreviews::placeIconKey(host), "xn--mnchen-3ya.de") << host.toStdString();
+    EXPECT_EQ(LinkPreviews::placeIconKey("www.Example.com"), "example.com");
+    EXPECT_EQ(LinkPreviews::placeIconKey(
+                  *LinkPreviews::placeIconKey(websiteCue("https://bücher.example/"))),
+              "xn--bcher-kva.example");
 }
 
 TEST_F(IconTest, eachHostIsRequestedOnce)
@@ -150,4 +170,44 @@ TEST_F(IconTest, aKeyWithoutAnIconCanBeAskedAgainAndLoadsRunOneAtATime)
     pageIcon("a.example", QByteArray("icon"));
     t.model->previews().requestPlaceIcon("a.example");
     ASSERT_TRUE(spinUntil([&] { return t.model->previews().placeIcons().contains("a.example"); }));
+}
+
+// A site with an international name keeps its icon: the icon found for "münchen.de" is stored in
+// the cache's folder under the name's ASCII form, and the next start finds it there without
+// asking the network again.
+TEST(PlaceIconsOnDisk, anInternationalSitesIconIsKeptAndFoundAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PlaceIconCache cache(folder.path() + "/PlaceIcons");
+    const Continuation cue = websiteCue("https://münchen.de/rathaus");
+    const QByteArray icon("icon of the city");
+    {
+        CueTestModel t;
+        t.preferences->setAutomaticLinkPreviews(true);
+        t.model->previews().setPlaceIconCache(&cache);
+        // The page is asked for at the key's address, however the address writes its host.
+        t.fetcher->pages.insert(QUrl("https://xn--mnchen-3ya.de").toString(),
+                                LinkPreviewContent{{}, {}, icon, {}, {}, {}});
+        t.seed(cue);
+        t.model->previews().requestPlaceIcons();
+        ASSERT_TRUE(spinUntil([&] { return !t.model->previews().placeIcons().isEmpty(); }));
+        t.drain();
+        EXPECT_EQ(t.model->previews().placeIcons().keys(), QStringList{"xn--mnchen-3ya.de"});
+        ASSERT_TRUE(spinUntil([&] {
+            return QFile::exists(folder.path() + "/PlaceIcons/xn--mnchen-3ya.de.icon");
+        })) << "the icon was not kept";
+    }
+    CueTestModel again;
+    again.preferences->setAutomaticLinkPreviews(false);
+    again.model->previews().setPlaceIconCache(&cache);
+    again.seed(cue);
+    again.model->previews().requestPlaceIcons();
+    ASSERT_TRUE(spinUntil([&] {
+        return again.model->previews().placeIcons().value(*LinkPreviews::placeIconKey(cue)) == icon;
+    })) << "the kept icon was not found";
+    EXPECT_TRUE(again.fetcher->fetched.isEmpty());
+    EXPECT_EQ(again.model->previews().placeIcons().value(LinkPreviews::placeIconKey("münchen.de")),
+              icon)
+        << "a sentence naming the site finds it too";
 }

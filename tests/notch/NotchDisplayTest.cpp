@@ -1,4 +1,5 @@
 #include "Pinwell/notch/NotchDisplay.h"
+#include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 
 #include <gtest/gtest.h>
@@ -103,16 +104,79 @@ TEST(NotchDisplay, PreferredIDMatchesWholeKeysThenMainThenFirstByID)
     EXPECT_EQ(NotchDisplay::preferredID(QStringLiteral("display-2"), {}), std::nullopt);
 }
 
-TEST(NotchDisplay, PrimaryDisplayTakesMainSizesWhenNoPanelIsBuiltIn)
+// Which display is built in, from what the window system reports: a laptop's own panel by its
+// RandR output's name, else the primary display. The pill's sizes follow the same answer.
+TEST(NotchDisplay, ALaptopsPanelIsBuiltInElseThePrimaryDisplay)
 {
-    const std::vector<NotchDisplay> desktop = {display("a", true, false),
-                                               display("b", false, false)};
-    EXPECT_TRUE(NotchDisplay::usesMainDisplaySizing(desktop, "a"));
-    EXPECT_FALSE(NotchDisplay::usesMainDisplaySizing(desktop, "b"));
+    struct Case {
+        const char* name;
+        QStringList outputs; // the screens, the first one primary unless `primary` says
+        QString primary;
+        QStringList builtIn;
+    };
+    const QList<Case> cases = {
+        {"one ordinary monitor", {"HDMI-1"}, {}, {"HDMI-1"}},
+        {"two ordinary monitors", {"DP-1", "DP-2"}, "DP-2", {"DP-2"}},
+        {"a laptop's panel and a monitor", {"eDP-1", "HDMI-1"}, {}, {"eDP-1"}},
+        {"the monitor primary beside the panel", {"eDP-1", "HDMI-1"}, "HDMI-1", {"eDP-1"}},
+        {"an older laptop's panel", {"VGA-1", "LVDS1"}, "VGA-1", {"LVDS1"}},
+        {"a tablet's panel", {"DSI-1", "DP-3"}, "DP-3", {"DSI-1"}},
+        {"a panel's name in capitals", {"EDP1"}, {}, {"EDP1"}},
+        {"a name that only holds a panel's", {"HDMI-eDP", "DP-1"}, "DP-1", {"DP-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eavesly::ScreenList list;
+        QMap<QString, quint32> numbers;
+        double x = 0;
+        for (const QString& output : c.outputs) {
+            list.screens.push_back(
+                eavesly::FakeScreenProvider::plainScreen({x, 0, 1920, 1080}, output));
+            list.screens.back().displayUUID = output;
+            numbers.insert(output, quint32(numbers.size() + 60));
+            x += 1920;
+        }
+        const QString primary = c.primary.isEmpty() ? c.outputs.first() : c.primary;
+        for (const eavesly::Screen& s : list.screens)
+            if (s.localizedName == primary)
+                list.main = s;
+        const std::vector<NotchScreen> screens = notchScreens(list, numbers);
+        QStringList builtIn;
+        for (const NotchScreen& s : screens) {
+            EXPECT_EQ(s.number, numbers.value(s.screen.localizedName));
+            if (s.isBuiltIn)
+                builtIn << s.screen.localizedName;
+        }
+        EXPECT_EQ(builtIn, c.builtIn);
+        const std::vector<NotchDisplay> displays = NotchDisplay::connectedDisplays(screens);
+        for (const NotchDisplay& d : displays)
+            EXPECT_EQ(NotchDisplay::usesMainDisplaySizing(displays, d.id), c.builtIn.contains(d.id))
+                << d.id.toStdString();
+    }
+}
 
-    const std::vector<NotchDisplay> laptop = {display("a", true, false), display("p", false, true)};
-    EXPECT_FALSE(NotchDisplay::usesMainDisplaySizing(laptop, "a"));
-    EXPECT_TRUE(NotchDisplay::usesMainDisplaySizing(laptop, "p"));
+// Without RandR (an offscreen or Wayland session) the screens are numbered by their place.
+TEST(NotchDisplay, WithoutOutputsTheScreensAreNumberedByPlace)
+{
+    eavesly::ScreenList list;
+    list.screens = {eavesly::FakeScreenProvider::plainScreen({0, 0, 800, 600}, "A"),
+                    eavesly::FakeScreenProvider::plainScreen({800, 0, 800, 600}, "B")};
+    list.main = list.screens[1];
+    const std::vector<NotchScreen> screens = notchScreens(list, {});
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].number, 1u);
+    EXPECT_EQ(screens[1].number, 2u);
+    EXPECT_FALSE(screens[0].isBuiltIn);
+    EXPECT_TRUE(screens[1].isBuiltIn && screens[1].isPrimary);
+}
+
+TEST(NotchDisplay, ADisplayNotConnectedTakesTheMainSizes)
+{
+    const std::vector<NotchDisplay> displays = {display("a", true, false),
+                                                display("p", false, true)};
+    EXPECT_FALSE(NotchDisplay::usesMainDisplaySizing(displays, "a"));
+    EXPECT_TRUE(NotchDisplay::usesMainDisplaySizing(displays, "p"));
+    EXPECT_TRUE(NotchDisplay::usesMainDisplaySizing(displays, "gone"));
 }
 
 TEST(NotchGeometryService, ScreenContainingOwnsTheTopEdgeNotTheBottom)

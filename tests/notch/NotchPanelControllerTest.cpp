@@ -29,18 +29,17 @@ using eavesly::NotchPhase;
 
 namespace {
 
-// A display of the fake desktop: its screen, whether it is a built-in panel, whether primary.
+// A display of the fake desktop: its screen, named as its output, and whether it is primary.
 struct FakeDisplay {
     eavesly::Screen screen;
-    bool builtIn = false;
     bool primary = false;
 };
 
-FakeDisplay plain(const QString& uuid, double x, bool primary = false, bool builtIn = false)
+FakeDisplay plain(const QString& uuid, double x, bool primary = false)
 {
     eavesly::Screen s = FakeScreenProvider::plainScreen({x, 0, 1920, 1080}, uuid, 0);
     s.displayUUID = uuid;
-    return {s, builtIn, primary};
+    return {s, primary};
 }
 
 struct PanelTest : ::testing::Test {
@@ -67,13 +66,14 @@ struct PanelTest : ::testing::Test {
             .preferences = *t.preferences,
             .language = language,
             .environment = {&screens, &t.clock, &pointer, &pointer, &compositing},
+            // Read as the program reads the window system's displays, each on an output of
+            // its name.
             .screens =
                 [this] {
-                    std::vector<NotchScreen> out;
-                    for (std::size_t i = 0; i < displays.size(); ++i)
-                        out.push_back({displays[i].screen, quint32(i + 1), displays[i].builtIn,
-                                       displays[i].primary});
-                    return out;
+                    QMap<QString, quint32> outputs;
+                    for (const FakeDisplay& d : displays)
+                        outputs.insert(d.screen.localizedName, quint32(outputs.size() + 1));
+                    return notchScreens(screens.screenList(), outputs);
                 },
             .updateNotice = &notice,
             .workspace = &workspace,
@@ -445,7 +445,7 @@ TEST_F(PanelTest, ReusingAChecklistWhilePausedSaysWhy)
 
 TEST_F(PanelTest, APillWithoutAHousingMeasuresItsPeekTitleEvenOnABuiltInPanel)
 {
-    start({plain("A", 0, true, true)});
+    start({plain("eDP-1", 0, true)});
     const auto& c = presenter(0)->configuration();
     ASSERT_TRUE(c.peekSurfaceWidth) << "a laptop panel has no housing here: its title must fit";
     EXPECT_GE(*c.peekSurfaceWidth, 260);
@@ -458,7 +458,7 @@ TEST_F(PanelTest, APillOnAHousingWrapsItAndTheSavedConfirmationAroundIt)
 {
     eavesly::Screen notched = FakeScreenProvider::notchedScreen();
     notched.displayUUID = QStringLiteral("N");
-    start({{notched, true, true}});
+    start({{notched, true}});
     const eavesly::Rect housing = *eavesly::NotchGeometry(notched).physicalNotchRect;
     const auto& c = presenter(0)->configuration();
     EXPECT_EQ(c.collapsedWidth,
@@ -487,6 +487,49 @@ TEST_F(PanelTest, ABottomDockAddsItsRoomToTheBottomPill)
     EXPECT_EQ(c.expandedCanvasHeight, 420 + 70);
     EXPECT_EQ(c.expandedContentInsetsOverride->bottom, 82);
     EXPECT_EQ(c.expandedContentInsetsOverride->top, 12);
+}
+
+// The pills' sizes on the two desktops, by the rule the settings list follows: a desktop's one
+// monitor takes the built-in sizes and ignores an entry under its own identifier; beside a
+// laptop's panel the monitor takes its own entry, also as the primary display, and the panel the
+// built-in sizes.
+TEST_F(PanelTest, TheBuiltInDisplayTakesTheMainSizesAndAnyOtherItsOwn)
+{
+    const auto desktop = [](const QStringList& outputs, const QString& primary) {
+        std::vector<FakeDisplay> out;
+        for (const QString& output : outputs)
+            out.push_back(plain(output, 1920.0 * double(out.size()), output == primary));
+        return out;
+    };
+    const auto idleWidth = [this](int index) {
+        return presenter(index)->configuration().plainDisplayIdleSize.width;
+    };
+    t.preferences->setIdleNotchSize(IdleNotchSize::compact);
+    t.preferences->setExternalNotchSizing(
+        {{"HDMI-1", {IdleNotchSize::standard, NotchSize::compact}}});
+
+    start(desktop({"HDMI-1"}, "HDMI-1"));
+    const double compact = idleWidth(0);
+    t.preferences->setIdleNotchSize(IdleNotchSize::standard);
+    settle();
+    const double standard = idleWidth(0);
+    EXPECT_GT(standard, compact) << "the built-in size sizes the desktop's monitor";
+    t.preferences->setExternalNotchSizing(
+        {{"HDMI-1", {IdleNotchSize::compact, NotchSize::compact}}});
+    settle();
+    EXPECT_EQ(idleWidth(0), standard) << "an external entry for it changes nothing";
+
+    panel.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    start(desktop({"eDP-1", "HDMI-1"}, "HDMI-1"));
+    EXPECT_EQ(idleWidth(0), standard) << "the panel takes the built-in size";
+    EXPECT_EQ(idleWidth(1), compact) << "the monitor its own";
+    t.preferences->setExternalNotchSizing(
+        {{"HDMI-1", {IdleNotchSize::standard, NotchSize::compact}}});
+    t.preferences->setIdleNotchSize(IdleNotchSize::compact);
+    settle();
+    EXPECT_EQ(idleWidth(0), compact);
+    EXPECT_EQ(idleWidth(1), standard);
 }
 
 // The notice takes the pill only while nothing else needs it, and a cue always wins.

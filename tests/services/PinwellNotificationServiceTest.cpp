@@ -118,27 +118,33 @@ TEST_F(PinwellNotificationServiceTest, noteReminderFiresAtTheStartOfItsMinuteInT
     EXPECT_EQ(fireDate(request.trigger, clock.now()), utc(2026, 1, 6, 9, 15));
 }
 
-// A note's notifications say what to do and leave the time to the notification: the words the
-// reminder time was read from, as they were read when the cue was left, are not in the body,
-// whichever path schedules it. A time set beside the text leaves the text whole.
-TEST_F(PinwellNotificationServiceTest, aNoteReminderSaysTheNoteWithoutTheWordsOfItsTime)
+// A note's notifications say the note exactly as it was stored, the words its time was read
+// from included, whichever path schedules it: nothing is cut, trimmed or joined.
+TEST_F(PinwellNotificationServiceTest, aNoteReminderSaysTheNoteExactlyAsStored)
 {
-    // Left on January 1st at 9:00 Berlin time: "tomorrow at 9am" was the 2nd at 9:00.
-    auto cue = noteCue(1, "Call Anna tomorrow at 9am, then book the train", utc(2026, 1, 6, 8, 0));
-    cue.reminderTimeZoneID = QStringLiteral("Europe/Berlin");
-    ASSERT_TRUE(await(service.scheduleNoteReminder(cue)).isOk());
-    ASSERT_EQ(center.pendingList.size(), 1u);
-    EXPECT_EQ(center.pendingList[0].content.body, "Call Anna, then book the train");
+    const QStringList notes = {
+        "Call Anna tomorrow at 9am, then book the train",
+        "Call Bob in 2 minutes",
+        "  Pack:\nthe charger\nand the  tickets  ",
+        QString(900, u'x') + " at 9am",
+        "Morgen um 9 Uhr Anna anrufen",
+    };
+    int index = 0;
+    for (const QString& text : notes) {
+        SCOPED_TRACE(text.left(60).toStdString());
+        auto cue = noteCue(++index, text, utc(2026, 1, 6, 8, 0));
+        cue.reminderTimeZoneID = QStringLiteral("Europe/Berlin");
+        center.pendingList.clear();
+        ASSERT_TRUE(await(service.scheduleNoteReminder(cue)).isOk());
+        ASSERT_EQ(center.pendingList.size(), 1u);
+        EXPECT_EQ(center.pendingList[0].content.body, text);
 
-    center.pendingList.clear();
-    await(service.reconcileReminders({cue}, true, clock.now()));
-    ASSERT_EQ(center.pendingList.size(), 1u);
-    EXPECT_EQ(center.pendingList[0].content.title, "Reminder due");
-    EXPECT_EQ(center.pendingList[0].content.body, "Call Anna, then book the train");
-
-    const auto plain = noteCue(2, "Call Anna", utc(2026, 1, 6, 8, 0));
-    ASSERT_TRUE(await(service.scheduleNoteReminder(plain)).isOk());
-    EXPECT_EQ(center.pendingList.back().content.body, "Call Anna");
+        center.pendingList.clear();
+        await(service.reconcileReminders({cue}, true, clock.now()));
+        ASSERT_EQ(center.pendingList.size(), 1u);
+        EXPECT_EQ(center.pendingList[0].content.title, "Reminder due");
+        EXPECT_EQ(center.pendingList[0].content.body, text);
+    }
 }
 
 TEST_F(PinwellNotificationServiceTest, noteReminderIsCancelledWhenItNoLongerApplies)

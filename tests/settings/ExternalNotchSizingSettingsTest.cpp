@@ -131,5 +131,37 @@ TEST_F(ExternalSizes, theRowTitleIsATranslatedTemplateAroundTheDisplaysOwnName)
     EXPECT_NE(titles[0], "Top · Idle");
 }
 
+// The two desktops as the window system reports them, read by the rule the pills follow: a
+// desktop's one monitor is its built-in display and is sized above, so nothing is listed here; a
+// laptop's panel is sized above and the monitor beside it here, also when the monitor is primary.
+TEST_F(ExternalSizes, theDisplaysListedAreTheOnesThePillsSizeAsExternal)
+{
+    struct Case {
+        const char* name;
+        QStringList outputs;
+        QStringList titles;
+    };
+    const QList<Case> cases = {
+        {"one ordinary monitor", {"HDMI-1"}, {}},
+        {"a panel and a monitor", {"eDP-1", "HDMI-1"}, {"HDMI-1 · Idle", "HDMI-1 · Composer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eavesly::ScreenList list;
+        QMap<QString, quint32> numbers;
+        for (const QString& output : c.outputs) {
+            list.screens.push_back(
+                eavesly::FakeScreenProvider::plainScreen({0, 0, 1920, 1080}, output));
+            list.screens.back().displayUUID = output + "-ID";
+            numbers.insert(output, quint32(numbers.size() + 1));
+        }
+        list.main = list.screens.back();
+        screens = notchScreens(list, numbers);
+        openNotchPage();
+        EXPECT_EQ(rowTitles(), c.titles);
+        EXPECT_EQ(noDisplaysNoteShown(), c.titles.isEmpty());
+    }
+}
+
 } // namespace
 } // namespace pinwell::test

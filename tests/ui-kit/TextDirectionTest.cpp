@@ -23,6 +23,11 @@ TEST(TextDirection, theFirstLetterWithADirectionDecides)
         {"", std::nullopt},
         {"\U0001D400 math", Qt::LeftToRight}, // a letter beyond the 16-bit range
         {"\U0001E900 abc", Qt::RightToLeft},  // Adlam, written right to left
+        // An isolated name leaves the direction to the text around it.
+        {"\u2068Text Editor\u2069 \u00B7 \u0627\u0644\u064A\u0648\u0645", Qt::RightToLeft},
+        {"\u2066a \u2067\u0645\u2069 b\u2069 \u05E9", Qt::RightToLeft}, // nested isolates
+        {"\u2068\u0645\u2069 \u00B7 Today", Qt::LeftToRight},
+        {"\u2068Text Editor\u2069", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ownTextDirection(QString::fromUtf8(c.text)), c.direction) << c.text;
