@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShellFixtures.h"
 #include "support/desktop/ChromiumBrowser.h"
 #include "support/desktop/FirefoxBrowser.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -7,6 +8,24 @@
 #include <ostream>
 
 namespace pinwell::e2e {
+
+using namespace std::chrono_literals;
+
+// The program started for a person who has finished getting started and turned webpage
+// recognition on.
+inline ServiceProcess& launchReadingPages(PrivateDesktop& desktop)
+{
+    writeFinishedOnboarding(desktop.home());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setBool("deepBrowserContextEnabled", true);
+    return desktop.launchPinwell();
+}
+
+// A browser started on a page, and its window in front showing it (0 when it never came).
+struct OpenedPage {
+    ServiceProcess& browser;
+    quint32 window;
+};
 
 // A browser the page journeys run in: Debian's Chromium or Firefox ESR.
 struct JourneyBrowser {
@@ -25,6 +44,15 @@ struct JourneyBrowser {
     ServiceProcess& start(PrivateDesktop& desktop, const QString& address) const
     {
         return firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
+    }
+    // Starts the browser on `address` and waits for its window, titled `title`, in front (a
+    // browser's first start is slow).
+    OpenedPage open(PrivateDesktop& desktop, const QString& address, const QString& title) const
+    {
+        ServiceProcess& browser = start(desktop, address);
+        const bool shown = waitUntil(
+            [&] { return desktop.x().title(desktop.activeWindow()).startsWith(title); }, 60s);
+        return {browser, shown ? desktop.activeWindow() : 0};
     }
 };
 

@@ -82,10 +82,7 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setBool("deepBrowserContextEnabled", true);
-    ServiceProcess& pinwell = desktop.launchPinwell();
+    ServiceProcess& pinwell = launchReadingPages(desktop);
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application) << pinwell.logTail();
     QRect pill;
@@ -102,11 +99,10 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
 
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
     const QString address = page.address(b.host(), "/list.html");
-    ServiceProcess& browser = b.start(desktop, address);
-    ASSERT_TRUE(waitUntil(
-        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
-        << browser.logTail();
-    const quint32 first = desktop.activeWindow();
+    const OpenedPage opened = b.open(desktop, address, QStringLiteral("Reading List"));
+    ServiceProcess& browser = opened.browser;
+    ASSERT_TRUE(opened.window) << browser.logTail();
+    const quint32 first = opened.window;
 
     // The composer names the page: the program has read it.
     std::optional<QString> named;
@@ -174,17 +170,13 @@ TEST_P(NewBrowserWindow, aCueLeftInANewWindowGoesToItsPageOrTheBrowserAlone)
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setBool("deepBrowserContextEnabled", true);
-    ServiceProcess& pinwell = desktop.launchPinwell();
+    ServiceProcess& pinwell = launchReadingPages(desktop);
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
     const QString address = page.address(b.host(), "/list.html");
-    ServiceProcess& browser = b.start(desktop, address);
-    ASSERT_TRUE(waitUntil(
-        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
-        << browser.logTail();
-    const quint32 first = desktop.activeWindow();
+    const OpenedPage opened = b.open(desktop, address, QStringLiteral("Reading List"));
+    ServiceProcess& browser = opened.browser;
+    ASSERT_TRUE(opened.window) << browser.logTail();
+    const quint32 first = opened.window;
 
     // The page is read: a cue left now is stored at it.
     int notes = 0;

@@ -44,21 +44,16 @@ TEST_P(SinglePageSite, aNoteLeftAtAViewWakesWhenTheSiteShowsThatViewAgain)
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
     paintDesktop(desktop.x());
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setBool("deepBrowserContextEnabled", true);
-    ServiceProcess& pinwell = desktop.launchPinwell();
+    ServiceProcess& pinwell = launchReadingPages(desktop);
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application) << pinwell.logTail();
 
     // The site's "j" shows its second view and "k" its first, without loading a page.
     pinwell::test::PageServer site(QStringLiteral("Channel"), pinwell::test::singlePageSiteScript);
     const QString second = site.address(b.host(), QStringLiteral("/second.html"));
-    ServiceProcess& browser = b.start(desktop, second);
-    ASSERT_TRUE(waitUntil(
-        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Channel"); }, 60s))
-        << browser.logTail();
-    const quint32 window = desktop.activeWindow();
+    const OpenedPage opened = b.open(desktop, second, QStringLiteral("Channel"));
+    ASSERT_TRUE(opened.window) << opened.browser.logTail();
+    const quint32 window = opened.window;
 
     // A note left at the second view, once the program has read it: it is kept at that page.
     std::optional<QJsonObject> cue;
