@@ -169,7 +169,7 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
                 description));
         } else {
             m_saving.setFailedSave(save.cue);
-            m_cues.setOperationError(withDescription(
+            m_cues.setOperationError(CueOperations::withDescription(
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
                                "are kept for Retry. {0}"),
                 description));
@@ -271,7 +271,7 @@ QCoro::Task<void> ComposerSave::scheduleSavedNoteReminder(Continuation cue)
     QPointer<ComposerSave> self(this);
     const auto scheduled = co_await m_notificationService.scheduleNoteReminder(cue);
     if (self && scheduled.isError())
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral("The Note is saved, but its desktop notification could not be "
                            "scheduled. Check System notifications. {0}"),
             platform::message(scheduled.error())));
@@ -316,7 +316,7 @@ QCoro::Task<void> ComposerSave::runRetriedSave(Continuation cue)
     if (!self)
         co_return;
     if (result.isError()) {
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral(
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));
