@@ -46,6 +46,14 @@ QList<QUrl> deliveredURLs(const QStringList& texts, QList<qsizetype>* positions 
 
 } // namespace
 
+Claim SingleInstance::claim(const QList<QUrl>& urls)
+{
+    QList<QUuid> identities;
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        identities.append(QUuid::createUuid());
+    return claim(urls, identities);
+}
+
 QStringList SingleInstance::answerHandOver(const QStringList& texts) const
 {
     QList<qsizetype> positions;
@@ -59,20 +67,26 @@ QStringList SingleInstance::answerHandOver(const QStringList& texts) const
     return answers;
 }
 
-void SingleInstance::deliverHandOver(const QStringList& texts, Settled settled) const
+void SingleInstance::deliverHandOver(const QStringList& texts, const QList<QUuid>& identities,
+                                     Settled settled) const
 {
     QList<qsizetype> positions;
     const QList<QUrl> urls = deliveredURLs(texts, &positions);
     if (!urls.isEmpty() && urlsReceivedToSettle) {
-        urlsReceivedToSettle(urls, [positions, count = texts.size(),
-                                    settled = std::move(settled)](const QStringList& outcomes) {
-            if (!settled)
-                return;
-            QStringList answers(count);
-            for (qsizetype i = 0; i < positions.size() && i < outcomes.size(); ++i)
-                answers[positions[i]] = outcomes[i];
-            settled(answers);
-        });
+        QList<QUuid> delivered;
+        for (const qsizetype position : positions)
+            delivered.append(identities.value(position));
+        urlsReceivedToSettle(urls, delivered,
+                             [positions, count = texts.size(),
+                              settled = std::move(settled)](const QStringList& outcomes) {
+                                 if (!settled)
+                                     return;
+                                 QStringList answers(count);
+                                 for (qsizetype i = 0; i < positions.size() && i < outcomes.size();
+                                      ++i)
+                                     answers[positions[i]] = outcomes[i];
+                                 settled(answers);
+                             });
         return;
     }
     if (!urls.isEmpty() && urlsReceived)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -35,8 +36,17 @@ public:
     virtual ~SingleInstance() = default;
 
     // Makes this process the program's instance, or hands `urls` to the instance that already
-    // runs. Returns within a bounded time even when that instance is hung.
-    virtual Claim claim(const QList<QUrl>& urls) = 0;
+    // runs. Returns within a bounded time even when that instance is hung. Each URL goes with its
+    // identity (`identities`, one per URL), the same however often it is handed over: the
+    // instance answers a repeat with its first answer instead of carrying it out again, and a
+    // process that becomes the instance itself performs its URLs under the same identities.
+    virtual Claim claim(const QList<QUrl>& urls, const QList<QUuid>& identities) = 0;
+    // The same, with an identity of its own for each URL.
+    Claim claim(const QList<QUrl>& urls);
+    // Only the hand-over of `claim`, to an instance that runs already: handedOver or unanswered
+    // as there, unavailable when none runs (this process may then claim the program). A start
+    // asks this first, before it builds anything it would need only as the instance.
+    virtual Claim handOverToRunning(const QList<QUrl>& urls, const QList<QUuid>& identities) = 0;
 
     // Set by the owner; called on the main thread with the URLs of each hand-over the primary
     // accepts, before urlsReceived: for each, why the program cannot carry it out (English), or
@@ -50,7 +60,9 @@ public:
     using Settled = std::function<void(const QStringList&)>;
     // Set by the owner in place of urlsReceived when it can tell how its URLs end: it calls
     // `settled` once, when they have. The sender's answer waits for that while the sender waits.
-    std::function<void(const QList<QUrl>&, Settled settled)> urlsReceivedToSettle;
+    // Each URL comes with its identity (null for a sender that gave none).
+    std::function<void(const QList<QUrl>&, const QList<QUuid>&, Settled settled)>
+        urlsReceivedToSettle;
     // Set by the owner; called on the main thread when a later process was started without
     // URLs (from the application menu, say): the person wants the running program in front.
     // A hand-over whose URLs were all refused does not count.
@@ -61,9 +73,11 @@ protected:
     // two steps: the answer for the sender, one text per text (what refusalsOf says of each URL
     // among them; an empty text for the others); then the URLs delivered to urlsReceived, or a
     // plain start to activationRequested. `settled` learns the outcome of each text once the
-    // owner has carried them out (empty texts at once when it does not tell).
+    // owner has carried them out (empty texts at once when it does not tell). `identities` holds
+    // one identity per text, or none.
     QStringList answerHandOver(const QStringList& texts) const;
-    void deliverHandOver(const QStringList& texts, Settled settled = {}) const;
+    void deliverHandOver(const QStringList& texts, const QList<QUuid>& identities = {},
+                         Settled settled = {}) const;
 };
 
 inline constexpr qsizetype maxHandedOverURLs = 32;             // per hand-over

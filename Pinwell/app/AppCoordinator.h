@@ -93,8 +93,10 @@ public:
     // Performs one "pinwell:" URL command; anything else is ignored. A command that names a cue
     // (done, later, show) waits until the cues are loaded, then runs in the order it came.
     void handleURL(const QUrl& url) override;
-    // A note to leave is settled once it is saved or refused.
-    void handleURL(const QUrl& url, std::function<void(const QString&)> settled) override;
+    // A note to leave is stored under `identity` (a new one when null) and settled once it is
+    // saved, found stored under it already, or refused.
+    void handleURL(const QUrl& url, const QUuid& identity,
+                   std::function<void(const QString&)> settled) override;
     QString refusalOf(const QUrl& url) const override;
     // A later start of the program without URLs: the dashboard comes to the front.
     void bringForward() override;
@@ -221,6 +223,8 @@ private:
         bool resume = false;
         std::optional<QString> text;
         bool submit = false;
+        // The identity a submitted command's note is stored under.
+        std::optional<QUuid> identity;
     };
     std::optional<CaptureRefusal> captureRefusal() const;
     static QString refusalText(CaptureRefusal refusal);
@@ -231,13 +235,14 @@ private:
     QCoro::Task<void> fillComposer(PinwellContext place, CaptureRequest request);
     // The composer is open and its note holds text the person typed (not a command's).
     bool isPersonWriting() const;
-    void queueCapture(const QString& text, bool submit,
+    void queueCapture(const QString& text, bool submit, std::optional<QUuid> identity = {},
                       std::function<void(const QString&)> settled = {});
-    QCoro::Task<void> captureThenSettle(QString text, bool submit,
+    QCoro::Task<void> captureThenSettle(QString text, bool submit, std::optional<QUuid> identity,
                                         std::function<void(const QString&)> settled);
-    QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
+    QCoro::Task<void> waitForLauncherToYield(QString text, bool submit,
+                                             std::optional<QUuid> identity);
     QCoro::Task<bool> waitForCaptureResolution();
-    bool applyCommandText(const QString& text, bool submit);
+    bool applyCommandText(const QString& text, bool submit, const std::optional<QUuid>& identity);
     QCoro::Task<void> reportUnsavedLeave();
     void tellNoteNotSaved(const LocalizedMessage& reason);
     std::optional<QString> frontApplicationID() const;

@@ -175,7 +175,7 @@ QCoro::Task<void> AppCoordinator::fillComposer(PinwellContext place, CaptureRequ
     model.selectComposerType(request.type);
     if (!request.text)
         co_return;
-    if (!applyCommandText(*request.text, request.submit)) {
+    if (!applyCommandText(*request.text, request.submit, request.identity)) {
         if (request.submit)
             tellNoteNotSaved(model.state().kind() == NotchState::Kind::enteringNote
                                  ? otherDraftText
@@ -198,7 +198,8 @@ QCoro::Task<bool> AppCoordinator::waitForCaptureResolution()
     co_return self&& model;
 }
 
-bool AppCoordinator::applyCommandText(const QString& text, bool submit)
+bool AppCoordinator::applyCommandText(const QString& text, bool submit,
+                                      const std::optional<QUuid>& identity)
 {
     NotchViewModel& model = *m_model;
     if (model.state().kind() != NotchState::Kind::enteringNote)
@@ -210,7 +211,7 @@ bool AppCoordinator::applyCommandText(const QString& text, bool submit)
     m_commandDraft = text;
     // Saved as the composer saves it: a time it only suggests is not taken as a reminder.
     if (submit)
-        model.saveNoteDraft();
+        model.saveNoteDraft(identity);
     return true;
 }
 
@@ -237,7 +238,8 @@ void AppCoordinator::tellNoteNotSaved(const LocalizedMessage& reason)
     m_notice.show(language.lookup(QStringLiteral("Note not saved")), reason.text(language));
 }
 
-QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool submit)
+QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool submit,
+                                                         std::optional<QUuid> identity)
 {
     QPointer<AppCoordinator> self(this);
     platform::Clock& clock = m_environment.clock;
@@ -249,7 +251,7 @@ QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool subm
         if (!self)
             co_return;
     }
-    CaptureRequest request{AttachmentType::note, false, std::move(text), submit};
+    CaptureRequest request{AttachmentType::note, false, std::move(text), submit, identity};
     co_await capture(std::move(request));
 }
 

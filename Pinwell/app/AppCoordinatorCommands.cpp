@@ -14,30 +14,35 @@ namespace pinwell {
 
 // A second note sent while the first is being saved finds the first in the composer: it waits
 // its turn instead of being refused.
-void AppCoordinator::queueCapture(const QString& text, bool submit,
+void AppCoordinator::queueCapture(const QString& text, bool submit, std::optional<QUuid> identity,
                                   std::function<void(const QString&)> settled)
 {
-    m_commands.enqueue([this, text, submit, settled = std::move(settled)] {
-        return captureThenSettle(text, submit, settled);
+    m_commands.enqueue([this, text, submit, identity, settled = std::move(settled)] {
+        return captureThenSettle(text, submit, identity, settled);
     });
 }
 
 QCoro::Task<void> AppCoordinator::captureThenSettle(QString text, bool submit,
+                                                    std::optional<QUuid> identity,
                                                     std::function<void(const QString&)> settled)
 {
     QPointer<AppCoordinator> self(this);
     m_notSavedReason.reset();
-    co_await waitForLauncherToYield(std::move(text), submit);
+    co_await waitForLauncherToYield(std::move(text), submit, identity);
     const QString reason = self ? self->m_notSavedReason.value_or(QString()) : QString();
     if (settled)
         settled(reason);
 }
 
-void AppCoordinator::handleURL(const QUrl& url, std::function<void(const QString&)> settled)
+void AppCoordinator::handleURL(const QUrl& url, const QUuid& identity,
+                               std::function<void(const QString&)> settled)
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
     if (link && link->kind() == PinwellLink::Kind::leave) {
-        queueCapture(std::get<PinwellLink::Leave>(link->value).text, true, std::move(settled));
+        std::optional<QUuid> own;
+        if (!identity.isNull())
+            own = identity;
+        queueCapture(std::get<PinwellLink::Leave>(link->value).text, true, own, std::move(settled));
         return;
     }
     handleURL(url);

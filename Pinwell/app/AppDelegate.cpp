@@ -25,38 +25,48 @@ void AppDelegate::start()
             },
             Qt::QueuedConnection);
     }
-    const QList<QUrl> pending = std::exchange(m_pendingLinks, {});
-    for (const QUrl& url : pending)
-        m_coordinator->handleURL(url);
+    const QList<PendingLink> pending = std::exchange(m_pendingLinks, {});
+    for (const PendingLink& link : pending)
+        m_coordinator->handleURL(link.url, link.identity, link.settled);
     if (std::exchange(m_pendingBringForward, false))
         m_coordinator->bringForward();
 }
 
-void AppDelegate::openURLs(const QList<QUrl>& urls)
+void AppDelegate::open(const QUrl& url, const QUuid& identity,
+                       std::function<void(const QString&)> settled)
 {
-    if (!m_coordinator) {
-        m_pendingLinks.append(urls);
-        return;
-    }
-    for (const QUrl& url : urls)
-        m_coordinator->handleURL(url);
+    if (m_coordinator)
+        m_coordinator->handleURL(url, identity, std::move(settled));
+    else
+        m_pendingLinks.append({url, identity, std::move(settled)});
 }
 
-void AppDelegate::openLaunchURLs(const QList<QUrl>& urls,
+QList<QUrl> AppDelegate::pendingLinks() const
+{
+    QList<QUrl> urls;
+    for (const PendingLink& link : m_pendingLinks)
+        urls.append(link.url);
+    return urls;
+}
+
+void AppDelegate::openURLs(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls)
+        open(url, {}, {});
+}
+
+void AppDelegate::openLaunchURLs(const QList<QUrl>& urls, const QList<QUuid>& identities,
                                  std::function<void(const QStringList&)> answered)
 {
     m_launchLinks = urls;
     m_launchAnswered = std::move(answered);
-    openURLs(urls);
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        open(urls[i], identities.value(i), {});
 }
 
-void AppDelegate::openURLs(const QList<QUrl>& urls, platform::SingleInstance::Settled settled)
+void AppDelegate::openURLs(const QList<QUrl>& urls, const QList<QUuid>& identities,
+                           platform::SingleInstance::Settled settled)
 {
-    if (!m_coordinator) {
-        openURLs(urls);
-        settled(QStringList(urls.size()));
-        return;
-    }
     struct Outcomes {
         QStringList reasons;
         qsizetype left = 0;
@@ -65,7 +75,7 @@ void AppDelegate::openURLs(const QList<QUrl>& urls, platform::SingleInstance::Se
     auto outcomes =
         std::make_shared<Outcomes>(Outcomes{QStringList(urls.size()), urls.size(), settled});
     for (qsizetype i = 0; i < urls.size(); ++i) {
-        m_coordinator->handleURL(urls[i], [outcomes, i](const QString& reason) {
+        open(urls[i], identities.value(i), [outcomes, i](const QString& reason) {
             outcomes->reasons[i] = reason;
             if (--outcomes->left == 0)
                 outcomes->settled(outcomes->reasons);
@@ -97,20 +107,24 @@ void AppDelegate::stop()
 
 platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
                                     const QList<QUrl>& launchURLs,
-                                    std::function<void(const QStringList&)> launchAnswered)
+                                    std::function<void(const QStringList&)> launchAnswered,
+                                    QList<QUuid> identities)
 {
-    platform::Claim claim = instance.claim(launchURLs);
+    while (identities.size() < launchURLs.size())
+        identities.append(QUuid::createUuid());
+    platform::Claim claim = instance.claim(launchURLs, identities);
     if (claim.outcome == platform::InstanceClaim::handedOver ||
         claim.outcome == platform::InstanceClaim::unanswered)
         return claim;
-    delegate.openLaunchURLs(launchURLs, std::move(launchAnswered));
+    delegate.openLaunchURLs(launchURLs, identities, std::move(launchAnswered));
     instance.refusalsOf = [&delegate](const QList<QUrl>& urls) {
         return delegate.refusalsOf(urls);
     };
     instance.urlsReceived = [&delegate](const QList<QUrl>& urls) { delegate.openURLs(urls); };
     instance.urlsReceivedToSettle = [&delegate](const QList<QUrl>& urls,
+                                                const QList<QUuid>& identities,
                                                 platform::SingleInstance::Settled settled) {
-        delegate.openURLs(urls, std::move(settled));
+        delegate.openURLs(urls, identities, std::move(settled));
     };
     instance.activationRequested = [&delegate] { delegate.bringForward(); };
     return claim;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <QUuid>
 #include <functional>
 #include <memory>
 
@@ -17,10 +18,13 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void handleURL(const QUrl& url) = 0;
-    // handleURL, then `settled` with why the command was not carried out (English), or an empty
-    // text, once it has been: a note saved or refused.
-    virtual void handleURL(const QUrl& url, std::function<void(const QString&)> settled)
+    // handleURL, then `settled` (when set) with why the command was not carried out (English), or
+    // an empty text, once it has been: a note saved or refused. `identity` stays with the command
+    // however often it is sent (null when it has none): a note is stored under it, once.
+    virtual void handleURL(const QUrl& url, const QUuid& identity,
+                           std::function<void(const QString&)> settled)
     {
+        Q_UNUSED(identity);
         handleURL(url);
         if (settled)
             settled({});
@@ -48,14 +52,16 @@ public:
     // order. Once.
     void start();
     void openURLs(const QList<QUrl>& urls);
-    // The same, and `settled` with the outcome of each once all are carried out (empty texts at
-    // once for URLs that wait for the coordinator).
-    void openURLs(const QList<QUrl>& urls, platform::SingleInstance::Settled settled);
-    // The commands this start of the program was given, performed like openURLs. Once the
-    // coordinator has started and what it opens at the start (getting started) is showing,
-    // `answered` learns the coordinator's refusal of each, so that the start can tell its own
-    // sender.
-    void openLaunchURLs(const QList<QUrl>& urls, std::function<void(const QStringList&)> answered);
+    // The same, each with its identity, and `settled` with the outcome of each once all are
+    // carried out (those that came before the coordinator once it has carried them out).
+    void openURLs(const QList<QUrl>& urls, const QList<QUuid>& identities,
+                  platform::SingleInstance::Settled settled);
+    // The commands this start of the program was given, with their identities, performed like
+    // openURLs. Once the coordinator has started and what it opens at the start (getting started)
+    // is showing, `answered` learns the coordinator's refusal of each, so that the start can tell
+    // its own sender.
+    void openLaunchURLs(const QList<QUrl>& urls, const QList<QUuid>& identities,
+                        std::function<void(const QStringList&)> answered);
     // The coordinator's refusalOf for each URL; empty texts while there is no coordinator yet
     // (the URLs wait for it, which then tells of them itself).
     QStringList refusalsOf(const QList<QUrl>& urls) const;
@@ -67,24 +73,34 @@ public:
     bool shouldTerminateAfterLastWindowClosed() const { return false; }
 
     Coordinating* coordinator() const { return m_coordinator.get(); }
-    const QList<QUrl>& pendingLinks() const { return m_pendingLinks; }
+    QList<QUrl> pendingLinks() const;
 
 private:
+    // A command that came before the coordinator.
+    struct PendingLink {
+        QUrl url;
+        QUuid identity;
+        std::function<void(const QString&)> settled;
+    };
+    void open(const QUrl& url, const QUuid& identity, std::function<void(const QString&)> settled);
+
     CoordinatorFactory m_makeCoordinator;
     std::unique_ptr<Coordinating> m_coordinator;
-    QList<QUrl> m_pendingLinks;
+    QList<PendingLink> m_pendingLinks;
     QList<QUrl> m_launchLinks;
     std::function<void(const QStringList&)> m_launchAnswered;
     bool m_pendingBringForward = false;
 };
 
-// Claims the program's single instance with the URLs this process was started with. When a
-// running instance took them (handedOver) or did not answer (unanswered), this process is to end;
-// otherwise those URLs, and then the ones later processes hand over, go to the delegate in
-// arrival order, later plain starts bring the program forward, and senders learn of URLs the
-// program refuses.
+// Claims the program's single instance with the URLs this process was started with, each with its
+// identity (`identities`; fresh ones when none are given). When a running instance took them
+// (handedOver) or did not answer (unanswered), this process is to end; otherwise those URLs, and
+// then the ones later processes hand over, go to the delegate in arrival order with their
+// identities, later plain starts bring the program forward, and senders learn of URLs the program
+// refuses.
 platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
                                     const QList<QUrl>& launchURLs,
-                                    std::function<void(const QStringList&)> launchAnswered = {});
+                                    std::function<void(const QStringList&)> launchAnswered = {},
+                                    QList<QUuid> identities = {});
 
 } // namespace pinwell

@@ -24,7 +24,22 @@
 #include "Platform/linux/XdgApplications.h"
 #include "Platform/linux/XdgAutostartEntry.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace pinwell {
+
+namespace {
+
+// Whether this program is the one in the folder it was built in, rather than an installed copy.
+bool runsFromItsBuildFolder()
+{
+    const QString built = QFileInfo(QStringLiteral(PINWELL_BUILD_FOLDER)).canonicalFilePath();
+    return !built.isEmpty() &&
+           QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() == built;
+}
+
+} // namespace
 
 struct LinuxEnvironment::Backends {
     Backends(platform::UserDefaults& defaults, LanguageStore& language)
@@ -65,6 +80,10 @@ LinuxEnvironment::LinuxEnvironment(platform::UserDefaults& defaults, LanguageSto
     d->accessibility.windowTitleHint = [this](qint32 process) {
         return d->workspace.focusedWindowTitle(process);
     };
+    // Started at login through an entry written by the copy in the build folder, the installed
+    // program would otherwise leave the person with that copy at every login.
+    if (!runsFromItsBuildFolder())
+        d->loginItem.startThisProgram();
 }
 
 LinuxEnvironment::~LinuxEnvironment() = default;

@@ -25,6 +25,8 @@
 #include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -86,15 +88,24 @@ QList<QUrl> fileUrls(const QMimeData* data)
     return urls;
 }
 
-// A single-line field of the link and file forms, bound to one draft of the controller.
+// What a field of the link and file forms holds: words, or an address that always reads left
+// to right.
+enum class DraftContent { words, address };
+
+// A single-line field of the link and file forms, bound to one draft of the controller; aligned
+// and written in the language's direction (an address right-aligned in Arabic but written left
+// to right).
 MonochromeTextField* draftField(QWidget* parent, const QString& placeholder, PinwellTextStyle style,
-                                const QString& text, const LanguageStore& store)
+                                const QString& text, const LanguageStore& store,
+                                DraftContent content = DraftContent::words)
 {
     auto* field = new MonochromeTextField(store, parent);
     MonochromeTextField::applyEditorLook(field);
     pinwellWindowText(field, style, PinwellPalette::grey950(), std::nullopt, store);
     field->setPlaceholderText(placeholder);
     field->setText(text);
+    PinwellLocalizedEditorAlignment::apply(field, std::nullopt, content == DraftContent::address,
+                                           store);
     return field;
 }
 
@@ -180,6 +191,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     headerRow->setFixedHeight(32);
     headerRow->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
+    PinwellArrowCursorRegion::placeBehind(headerRow);
     column->addWidget(headerRow);
     m_headerRow = headerRow;
 
@@ -201,6 +213,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     auto* actionRow = new QWidget(this);
     actionRow->setFixedHeight(32);
     actionRow->setLayout(action);
+    PinwellArrowCursorRegion::placeBehind(actionRow);
     column->addWidget(actionRow);
     m_actionRow = actionRow;
 
@@ -432,11 +445,11 @@ QWidget* AttachmentComposerView::makeLinkForm()
                    PinwellTextStyle::metadata, m_model.drafts().linkMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("linkMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this link, optional")));
-    auto* link = draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")),
-                            PinwellTextStyle::strong, m_model.drafts().linkDraft(), m_store);
+    auto* link =
+        draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")), PinwellTextStyle::strong,
+                   m_model.drafts().linkDraft(), m_store, DraftContent::address);
     link->setObjectName(QStringLiteral("linkField"));
     link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
-    link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
     for (MonochromeTextField* field : {message, link}) {
         field->setAccessibleDescription(
             m_store.lookup(QStringLiteral("Press Enter to leave it here")));
@@ -532,7 +545,7 @@ void AttachmentComposerView::updateActionRow()
     } else {
         m_message->setText(
             m_store.lookup(hintFor(m_type, m_model.drafts().fileDraftAttachments().size())));
-        m_message->setToolTip(QString());
+        setPlainToolTip(m_message, {});
         m_message->setAccessibleName(m_message->text());
     }
     const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();

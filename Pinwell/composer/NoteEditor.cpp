@@ -36,7 +36,6 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     MonochromeTextField::applyEditorLook(this);
-    followLayoutDirection();
     // Each paragraph keeps its shaped glyphs once laid out: the caret, the ghost text and every
     // repaint then use them, where Qt would shape the whole paragraph again for each, so that a
     // key in a long note costs one layout of its paragraph.
@@ -94,20 +93,6 @@ void NoteEditor::setPlaceholder(const QString& text)
 {
     m_placeholder = text;
     viewport()->update();
-}
-
-// In a right-to-left layout the lines stand at the right; each paragraph still takes the
-// direction of what is typed in it.
-void NoteEditor::followLayoutDirection()
-{
-    QTextOption option = document()->defaultTextOption();
-    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft
-                                   ? Qt::AlignRight | Qt::AlignAbsolute
-                                   : Qt::Alignment(Qt::AlignLeft);
-    if (option.alignment() == side)
-        return;
-    option.setAlignment(side);
-    document()->setDefaultTextOption(option);
 }
 
 bool NoteEditor::isComposing() const
@@ -218,8 +203,6 @@ bool NoteEditor::event(QEvent* event)
     if (event->type() == QEvent::KeyPress && onKeyPress &&
         onKeyPress(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::LayoutDirectionChange)
-        followLayoutDirection();
     if (event->type() == QEvent::FontChange)
         followLength();
     return QPlainTextEdit::event(event);

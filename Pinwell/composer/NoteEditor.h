@@ -84,7 +84,6 @@ private:
     void applyDecorations();
     void keepGlyphs(int position, int removed, int added);
     void followLength();
-    void followLayoutDirection();
     void paintPlaceholder();
 
     QHash<Decoration, QList<QTextLayout::FormatRange>> m_decorations;

@@ -12,6 +12,7 @@
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -72,6 +73,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
                       m_store);
     MonochromeTextField::applyEditorLook(m_field);
     m_field->setFixedHeight(54);
+    PinwellLocalizedEditorAlignment::apply(m_field, std::nullopt, false, store);
     m_field->setText(model.drafts().noteDraft());
     m_field->moveCursor(QTextCursor::End);
     column->addWidget(m_field);

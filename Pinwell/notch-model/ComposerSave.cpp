@@ -82,7 +82,8 @@ bool ComposerSave::refusesNewCue()
 }
 
 void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope,
-                          const std::optional<LeaveItThereTarget>& destination)
+                          const std::optional<LeaveItThereTarget>& destination,
+                          const std::optional<QUuid>& identity)
 {
     if (m_saving.isSaving())
         return;
@@ -103,7 +104,7 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
     }
 
     Continuation cue;
-    cue.id = QUuid::createUuid();
+    cue.id = identity.value_or(QUuid::createUuid());
     cue.context = place;
     cue.contextKey = contextKey(place, scope);
     if (cue.contextKey->isEmpty())
@@ -143,7 +144,7 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
         registered = true;
     }
 
-    QueuedSave save{cue, m_opening(), destination, registered, scope};
+    QueuedSave save{cue, m_opening(), destination, registered, scope, identity.has_value()};
     QPointer<ComposerSave> self(this);
     m_cues.enqueueMutation([self, save]() -> QCoro::Task<void> {
         if (self)
@@ -159,8 +160,12 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
     const StorageResult<SaveOutcome> result = co_await m_repository.save(save.cue);
     if (!self)
         co_return;
+    // A command sent again after its sender missed the answer (the program that took it may
+    // have ended since) finds its note stored under its identity: saved, once, not a duplicate
+    // of itself.
+    const std::optional<Continuation> stored = storedBefore(save, result);
 
-    if (result.isError()) {
+    if (result.isError() && !stored) {
         const QString description = result.error().message();
         if (belongsToCurrentOpening(save.opening)) {
             m_showMessage(withDescription(
@@ -178,8 +183,8 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
         co_return;
     }
 
-    const SaveOutcome& outcome = result.value();
-    if (outcome.kind == SaveOutcome::Kind::duplicate) {
+    if (!stored && result.value().kind == SaveOutcome::Kind::duplicate) {
+        const SaveOutcome& outcome = result.value();
         m_cues.upsertContinuation(outcome.cue);
         if (belongsToCurrentOpening(save.opening)) {
             if (save.destination)
@@ -195,7 +200,7 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
         co_return;
     }
 
-    const Continuation saved = outcome.cue;
+    const Continuation saved = stored ? *stored : result.value().cue;
     if (const auto key = LinkPreviews::placeIconKey(saved))
         m_previews.requestPlaceIcon(*key);
     emit cueStored(saved);
@@ -210,6 +215,25 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
     if (belongsToCurrentOpening(save.opening))
         complete(save);
     finish(save.cue);
+}
+
+std::optional<Continuation>
+ComposerSave::storedBefore(const QueuedSave& save, const StorageResult<SaveOutcome>& result) const
+{
+    if (!save.commandIdentity)
+        return std::nullopt;
+    if (result.isError()) {
+        // Stored under that identity with another place: the place in front when it was sent.
+        const RepositoryError* error = result.error().as<RepositoryError>();
+        if (!error || *error != RepositoryError::continuationAlreadyExists(save.cue.id))
+            return std::nullopt;
+        const Continuation* known = m_cues.findCue(save.cue.id);
+        return known ? *known : save.cue;
+    }
+    const SaveOutcome& outcome = result.value();
+    if (outcome.kind == SaveOutcome::Kind::duplicate && outcome.cue.id == save.cue.id)
+        return outcome.cue;
+    return std::nullopt;
 }
 
 void ComposerSave::complete(const QueuedSave& save)

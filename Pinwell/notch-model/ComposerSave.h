@@ -6,6 +6,8 @@
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/storage/CueSavedSound.h"
+#include "Pinwell/storage/RepositoryError.h"
+#include "Pinwell/storage/SaveOutcome.h"
 #include "Platform/Clock.h"
 
 #include <QObject>
@@ -86,9 +88,12 @@ public:
     bool refusesNewCue();
     // Makes the cue of `payload` at the captured place (or at `destination`, for a note naming
     // another place) and queues its write. Refused while a write runs, or when the captured
-    // place falls short of what its application needs.
+    // place falls short of what its application needs. A command's cue takes the command's
+    // `identity`: sent again, it is found stored under it and counts as saved, not as a
+    // duplicate of itself.
     void submit(const ContinuationPayload& payload, PinWellScope scope,
-                const std::optional<LeaveItThereTarget>& destination = std::nullopt);
+                const std::optional<LeaveItThereTarget>& destination = std::nullopt,
+                const std::optional<QUuid>& identity = std::nullopt);
     // Writes the cue of the failed save again; at most one write at a time.
     void retry();
     // The pill's "Left …" peek, hidden after `seconds` unless something replaced it.
@@ -109,9 +114,15 @@ private:
         std::optional<LeaveItThereTarget> destination;
         bool registeredPresent = false;
         PinWellScope scope = PinWellScope::application;
+        // The cue's identity is a command's, which may have been stored already.
+        bool commandIdentity = false;
     };
 
     QCoro::Task<void> runQueuedSave(QueuedSave save);
+    // The cue stored under the identity of the command that sent `save` again, when the save's
+    // answer says there is one.
+    std::optional<Continuation> storedBefore(const QueuedSave& save,
+                                             const StorageResult<SaveOutcome>& result) const;
     QCoro::Task<void> runRetriedSave(Continuation cue);
     void finish(const Continuation& submitted);
     QCoro::Task<void> scheduleSavedNoteReminder(Continuation cue);

@@ -317,7 +317,8 @@ public:
 
     // ---- The four attach actions and the file shelf (NotchViewModelDrafts.cpp). ----
 
-    void saveNoteDraft();
+    // A command's note is stored under the command's identity (`identity`), once.
+    void saveNoteDraft(const std::optional<QUuid>& identity = std::nullopt);
     void saveLinkDraft();
     void saveFileDraft();
     void saveChecklistDraft();
@@ -336,12 +337,13 @@ public:
     // ---- Saving (ComposerSave; the scope in NotchViewModelComposer.cpp). ----
 
     // Saves the payload at the chosen wake scope, once that scope is available at the place.
-    void saveComposerPayload(const ContinuationPayload& payload);
+    void saveComposerPayload(const ContinuationPayload& payload,
+                             const std::optional<QUuid>& identity = std::nullopt);
 
     // ---- Leave it there (LeaveItThereReading, NotchViewModelLeaveItThere.cpp). ----
 
     // True when the note draft named another place and was handled here.
-    bool submitLeaveItThere();
+    bool submitLeaveItThere(const std::optional<QUuid>& identity);
     // The live reading of the draft for the inline place icon.
     std::optional<LeaveItThereMatch> parseLeaveItThere()
     {

@@ -192,7 +192,8 @@ void NotchViewModel::selectWakeScope(PinWellScope scope)
     setValidationMessage(std::nullopt);
 }
 
-void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload)
+void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload,
+                                         const std::optional<QUuid>& identity)
 {
     if (m_composerSave->refusesNewCue())
         return;
@@ -204,7 +205,7 @@ void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload)
         }
         scope = m_selectedWakeScope;
     }
-    m_composerSave->submit(payload, scope);
+    m_composerSave->submit(payload, scope, std::nullopt, identity);
 }
 
 // ---- The note draft's reminder and completion. ----

@@ -14,9 +14,9 @@
 
 namespace pinwell {
 
-void NotchViewModel::saveNoteDraft()
+void NotchViewModel::saveNoteDraft(const std::optional<QUuid>& identity)
 {
-    if (submitLeaveItThere())
+    if (submitLeaveItThere(identity))
         return;
     const NaturalLanguageReminderResult reading = naturalLanguageReminder();
     QString text = cue_text::cleaned(m_drafts->noteDraft());
@@ -53,7 +53,7 @@ void NotchViewModel::saveNoteDraft()
         setValidationMessage(QStringLiteral("Write the next action before attaching."));
         return;
     }
-    saveComposerPayload(ContinuationPayload::note(text));
+    saveComposerPayload(ContinuationPayload::note(text), identity);
 }
 
 bool NotchViewModel::linkDraftIsComplete() const

@@ -39,7 +39,7 @@ bool NotchViewModel::pressAgainToLeaveHere(const QString& message)
     return true;
 }
 
-bool NotchViewModel::submitLeaveItThere()
+bool NotchViewModel::submitLeaveItThere(const std::optional<QUuid>& identity)
 {
     if (!LeaveItThereReading::hasSentenceShape(m_drafts->noteDraft())) {
         m_leaveItThere->forgetPress();
@@ -62,7 +62,7 @@ bool NotchViewModel::submitLeaveItThere()
             return true;
         m_noteReading.reminder().clear();
         m_composerSave->submit(ContinuationPayload::note(destination.note),
-                               destinationScope(destination.target), destination.target);
+                               destinationScope(destination.target), destination.target, identity);
         return true;
     }
     case LeaveItThereResult::Kind::unknownItem: {
@@ -71,12 +71,12 @@ bool NotchViewModel::submitLeaveItThere()
             QPointer<NotchViewModel> self(this);
             const QString text = m_drafts->noteDraft();
             const QUuid session = m_captureSessionID;
-            const bool started = m_leaveItThere->requestItemAccess([self, text, session] {
+            const bool started = m_leaveItThere->requestItemAccess([self, text, session, identity] {
                 if (!self || self->m_drafts->noteDraft() != text ||
                     self->m_captureSessionID != session)
                     return;
                 self->m_leaveItThere->raiseItemsRevision();
-                self->saveNoteDraft();
+                self->saveNoteDraft(identity);
             });
             if (started) {
                 m_leaveItThere->forgetPress();

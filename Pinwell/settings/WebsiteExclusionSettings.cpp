@@ -28,7 +28,6 @@ public:
     {
         setWordWrap(false);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(QString());
     }
 
     QSize minimumSizeHint() const override { return {0, SettingsText::minimumSizeHint().height()}; }
@@ -61,6 +60,7 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(const LanguageStore& language
     m_field =
         new PinwellNativeTextField(store(), QStringLiteral("example.com"),
                                    QStringLiteral("Website to ignore"), false, [this] { add(); });
+    m_field->setLeftToRightContent(true);
     m_chrome = new PinwellInputChrome(m_field);
     m_add = new PinwellButton(store(), QStringLiteral("Add"), PinwellSecondaryButtonStyle{true});
     connect(m_add, &QAbstractButton::clicked, this, &WebsiteExclusionSettings::add);

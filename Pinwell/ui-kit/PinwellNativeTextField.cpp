@@ -79,6 +79,14 @@ void PinwellNativeTextField::setPlaceholder(const QString& placeholder)
     refresh();
 }
 
+void PinwellNativeTextField::setLeftToRightContent(bool leftToRight)
+{
+    m_leftToRightContent = leftToRight;
+    if (leftToRight && !m_bridge)
+        m_bridge = new PinwellEditorDirectionBridge(m_field);
+    refresh();
+}
+
 void PinwellNativeTextField::relabel()
 {
     m_field->setPlaceholderText(m_store.lookup(m_placeholder));
@@ -91,7 +99,7 @@ void PinwellNativeTextField::refresh()
     m_field->setEnabled(isEnabled());
     relabel();
     if (m_bridge)
-        m_bridge->update(m_store.isRightToLeft(), std::nullopt, false);
+        m_bridge->update(m_store.isRightToLeft(), std::nullopt, m_leftToRightContent);
     requestFocusIfAsked();
 }
 

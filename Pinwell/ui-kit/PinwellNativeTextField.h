@@ -19,7 +19,8 @@ class PinwellEditorDirectionBridge;
 // the owner sets it to ask for keyboard focus. Return calls onSubmit once. The placeholder and
 // accessible name are English, shown looked up, and follow every change of language. A field
 // that accepts focus requests also follows the language's writing direction (right-aligned and
-// right to left in Arabic); others keep the toolkit's own. The frame is the caller's (see
+// right to left in Arabic), and so does a field of addresses, written left to right; others keep
+// the toolkit's own. The frame is the caller's (see
 // PinwellInputChrome).
 class PinwellNativeTextField : public QWidget {
     Q_OBJECT
@@ -50,6 +51,12 @@ public:
 
     void setOnSubmit(std::function<void()> onSubmit) { m_onSubmit = std::move(onSubmit); }
 
+    // Marks a field that holds an address (a website, a link): whether or not it accepts focus
+    // requests it follows the language's alignment (right in Arabic) but always writes left to
+    // right, so that "example.com/" never reads "/example.com".
+    void setLeftToRightContent(bool leftToRight);
+    bool leftToRightContent() const { return m_leftToRightContent; }
+
     MonochromeTextField* field() const { return m_field; }
 
 signals:
@@ -74,6 +81,7 @@ private:
     QString m_placeholder;
     QString m_accessibilityLabel;
     bool m_acceptsFocusRequest;
+    bool m_leftToRightContent = false;
     std::function<void()> m_onSubmit;
     std::optional<QUuid> m_focusRequestID;
     bool m_focused = false;

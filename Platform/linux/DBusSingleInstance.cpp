@@ -6,7 +6,9 @@
 #include <QDBusReply>
 #include <QDBusVirtualObject>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace pinwell::platform {
 
@@ -15,12 +17,33 @@ namespace {
 // The sender's deadline: the second argument, an unsigned 64-bit count of nanoseconds.
 std::optional<std::chrono::nanoseconds> deadlineOf(const QVariantList& arguments)
 {
-    if (arguments.size() != 2 || arguments[1].metaType() != QMetaType::fromType<qulonglong>())
+    if (arguments.size() < 2 || arguments[1].metaType() != QMetaType::fromType<qulonglong>())
         return std::nullopt;
     const qulonglong nanoseconds = arguments[1].toULongLong();
     if (nanoseconds > qulonglong(std::numeric_limits<std::chrono::nanoseconds::rep>::max()))
         return std::nullopt;
     return std::chrono::nanoseconds(qint64(nanoseconds));
+}
+
+// The identities of the URLs sent: the third argument, one UUID for each URL; an empty list when
+// the sender gave none, nothing when they are not that.
+std::optional<QList<QUuid>> identitiesOf(const QVariantList& arguments)
+{
+    if (arguments.size() == 2)
+        return QList<QUuid>();
+    if (arguments.size() != 3 || arguments[2].metaType() != QMetaType::fromType<QStringList>())
+        return std::nullopt;
+    const QStringList texts = arguments[2].toStringList();
+    if (texts.size() != arguments[0].toStringList().size())
+        return std::nullopt;
+    QList<QUuid> identities;
+    for (const QString& text : texts) {
+        const QUuid identity = QUuid::fromString(text);
+        if (identity.isNull())
+            return std::nullopt;
+        identities.append(identity);
+    }
+    return identities;
 }
 
 } // namespace
@@ -30,7 +53,8 @@ std::optional<std::chrono::nanoseconds> deadlineOf(const QVariantList& arguments
 // `serve` answers one (refusals) and `deliver` performs it.
 class DBusSingleInstance::Receiver final : public QDBusVirtualObject {
 public:
-    using Deliver = std::function<void(const QStringList&, SingleInstance::Settled)>;
+    using Deliver =
+        std::function<void(const QStringList&, const QList<QUuid>&, SingleInstance::Settled)>;
     Receiver(const Clock& clock, std::function<QStringList(const QStringList&)> serve,
              Deliver deliver)
         : m_clock(clock), m_serve(std::move(serve)), m_deliver(std::move(deliver))
@@ -42,6 +66,7 @@ public:
         return QStringLiteral("<interface name=\"%1\"><method name=\"%2\">"
                               "<arg name=\"urls\" type=\"as\" direction=\"in\"/>"
                               "<arg name=\"deadline\" type=\"t\" direction=\"in\"/>"
+                              "<arg name=\"identities\" type=\"as\" direction=\"in\"/>"
                               "<arg name=\"refusals\" type=\"as\" direction=\"out\"/>"
                               "</method></interface>")
             .arg(QLatin1String(interfaceName), QLatin1String(methodName));
@@ -56,64 +81,132 @@ public:
             (message.interface().isEmpty() || message.interface() == QLatin1String(interfaceName));
         const QVariantList arguments = message.arguments();
         const auto deadline = ours ? deadlineOf(arguments) : std::nullopt;
-        if (!deadline || !acceptHandedOverURLs({arguments.constFirst()})) {
+        const auto identities = deadline ? identitiesOf(arguments) : std::nullopt;
+        if (!identities || !acceptHandedOverURLs({arguments.constFirst()})) {
             connection.send(message.createErrorReply(
                 QDBusError::InvalidArgs,
-                QStringLiteral("Expected a list of URLs and a deadline.")));
+                QStringLiteral("Expected a list of URLs, a deadline and their identities.")));
             return true;
         }
         QMetaObject::invokeMethod(
             this,
-            [this, message, connection = QDBusConnection(connection),
-             texts = arguments.constFirst().toStringList(), deadline = *deadline] {
-                // Its sender has stopped waiting and told the person the command did not run.
-                if (m_clock.monotonic() > deadline) {
-                    connection.send(
-                        message.createErrorReply(QLatin1String(tooLateError),
-                                                 QStringLiteral("The hand-over came too late.")));
-                    return;
-                }
-                answerOnceSettled(message, connection, texts, deadline);
-            },
+            [this, call = Call{message, connection, identities->isEmpty()},
+             texts = arguments.constFirst().toStringList(), identities = *identities,
+             deadline = *deadline] { take(call, texts, identities, deadline); },
             Qt::QueuedConnection);
         return true;
     }
 
 private:
-    // The sender learns what became of its commands: the answer waits until they are carried
-    // out (a note saved or refused), but no longer than the sender waits for it. An answer that
-    // cannot wait says what was known when they were taken; the program tells the rest itself.
-    void answerOnceSettled(const QDBusMessage& message, const QDBusConnection& connection,
-                           const QStringList& texts, std::chrono::nanoseconds deadline)
+    // A call waiting for its answer.
+    struct Call {
+        QDBusMessage message;
+        QDBusConnection connection;
+        bool withoutIdentities = false;
+        quint64 ticket = 0;
+    };
+    // A hand-over taken: the answer for its sender, complete once its commands were carried out.
+    struct HandOver {
+        QStringList answers;
+        bool settled = false;
+        std::vector<Call> waiting;
+    };
+
+    void take(Call call, const QStringList& texts, const QList<QUuid>& identities,
+              std::chrono::nanoseconds deadline)
     {
-        struct Pending {
-            QDBusMessage message;
-            QDBusConnection connection;
-            QStringList answers;
-            bool sent = false;
-        };
-        auto pending = std::make_shared<Pending>(Pending{message, connection, m_serve(texts)});
-        const auto answer = [pending](const QStringList& outcomes) {
-            if (std::exchange(pending->sent, true))
-                return;
-            for (qsizetype i = 0; i < pending->answers.size() && i < outcomes.size(); ++i) {
-                if (pending->answers[i].isEmpty())
-                    pending->answers[i] = outcomes[i];
-            }
-            pending->connection.send(pending->message.createReply(QVariant(pending->answers)));
-        };
-        m_deliver(texts, answer);
-        if (pending->sent)
+        QString key;
+        for (const QUuid& identity : identities)
+            key += identity.toString(QUuid::WithoutBraces);
+        if (const auto known = m_handOvers.constFind(key);
+            !key.isEmpty() && known != m_handOvers.cend()) {
+            answerOnceSettled(*known, std::move(call), deadline);
             return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline + answerGrace / 2 - m_clock.monotonic());
+        }
+        // Its sender has stopped waiting and told the person the command did not run.
+        if (m_clock.monotonic() > deadline) {
+            call.connection.send(call.message.createErrorReply(
+                QLatin1String(tooLateError), QStringLiteral("The hand-over came too late.")));
+            return;
+        }
+        auto handOver = std::make_shared<HandOver>();
+        handOver->answers = m_serve(texts);
+        if (!key.isEmpty())
+            remember(key, handOver);
+        answerOnceSettled(handOver, std::move(call), deadline);
+        m_deliver(texts, identities,
+                  [handOver](const QStringList& outcomes) { settle(*handOver, outcomes); });
+    }
+
+    void remember(const QString& key, const std::shared_ptr<HandOver>& handOver)
+    {
+        m_handOvers.insert(key, handOver);
+        m_order.append(key);
+        if (m_order.size() > rememberedHandOvers)
+            m_handOvers.remove(m_order.takeFirst());
+    }
+
+    // The sender learns what became of its commands: the answer waits until they are carried
+    // out (a note saved or refused), but no longer than the call's deadline; then it says that
+    // they are not yet, and the sender asks again. A sender that gave no identities cannot ask
+    // again: it is answered with what was known, and the program tells the rest itself.
+    void answerOnceSettled(const std::shared_ptr<HandOver>& handOver, Call call,
+                           std::chrono::nanoseconds deadline)
+    {
+        if (handOver->settled) {
+            reply(call, handOver->answers);
+            return;
+        }
+        call.ticket = ++m_tickets;
+        const quint64 ticket = call.ticket;
+        handOver->waiting.push_back(std::move(call));
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - m_clock.monotonic());
         QTimer::singleShot(std::max(left, std::chrono::milliseconds(0)), this,
-                           [answer] { answer({}); });
+                           [handOver, ticket] { answerUnsettled(*handOver, ticket); });
+    }
+
+    static void answerUnsettled(HandOver& handOver, quint64 ticket)
+    {
+        const auto found =
+            std::find_if(handOver.waiting.begin(), handOver.waiting.end(),
+                         [ticket](const Call& call) { return call.ticket == ticket; });
+        if (found == handOver.waiting.end())
+            return;
+        const Call call = *found;
+        handOver.waiting.erase(found);
+        if (call.withoutIdentities)
+            reply(call, handOver.answers);
+        else
+            call.connection.send(call.message.createErrorReply(
+                QLatin1String(notYetCarriedOutError),
+                QStringLiteral("The commands were taken and are not yet carried out.")));
+    }
+
+    static void settle(HandOver& handOver, const QStringList& outcomes)
+    {
+        if (std::exchange(handOver.settled, true))
+            return;
+        for (qsizetype i = 0; i < handOver.answers.size() && i < outcomes.size(); ++i) {
+            if (handOver.answers[i].isEmpty())
+                handOver.answers[i] = outcomes[i];
+        }
+        for (const Call& call : std::exchange(handOver.waiting, {}))
+            reply(call, handOver.answers);
+    }
+
+    static void reply(const Call& call, const QStringList& answers)
+    {
+        call.connection.send(call.message.createReply(QVariant(answers)));
     }
 
     const Clock& m_clock;
     std::function<QStringList(const QStringList&)> m_serve;
     Deliver m_deliver;
+    // The hand-overs taken with identities, by their identities, and the order they came in.
+    QHash<QString, std::shared_ptr<HandOver>> m_handOvers;
+    QStringList m_order;
+    quint64 m_tickets = 0;
 };
 
 DBusSingleInstance::DBusSingleInstance(const Clock& clock, QDBusConnection connection,
@@ -130,24 +223,46 @@ DBusSingleInstance::~DBusSingleInstance()
     m_connection.unregisterObject(QLatin1String(objectPath));
 }
 
-Claim DBusSingleInstance::claim(const QList<QUrl>& urls)
+Claim DBusSingleInstance::claim(const QList<QUrl>& urls, const QList<QUuid>& identities)
 {
     if (m_receiver)
         return {InstanceClaim::primary, {}};
     if (!m_connection.isConnected())
         return {InstanceClaim::unavailable, {}};
-    QStringList texts;
-    for (const QUrl& url : urls)
-        texts.append(url.toString(QUrl::FullyEncoded));
+    const auto [texts, identityTexts] = handedOverTexts(urls, identities);
     // Twice: the instance may end between our failed claim of the name and our call.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (becomePrimary())
             return {InstanceClaim::primary, {}};
-        Claim handed = handOver(texts);
+        Claim handed = handOver(texts, identityTexts);
         if (handed.outcome != InstanceClaim::unavailable)
             return handed;
     }
     return {InstanceClaim::unavailable, {}};
+}
+
+Claim DBusSingleInstance::handOverToRunning(const QList<QUrl>& urls, const QList<QUuid>& identities)
+{
+    if (m_receiver || !m_connection.isConnected())
+        return {InstanceClaim::unavailable, {}};
+    m_connection.interface()->setTimeout(int(m_timeout.count()));
+    if (!instanceRuns())
+        return {InstanceClaim::unavailable, {}};
+    const auto [texts, identityTexts] = handedOverTexts(urls, identities);
+    return handOver(texts, identityTexts);
+}
+
+std::pair<QStringList, QStringList>
+DBusSingleInstance::handedOverTexts(const QList<QUrl>& urls, const QList<QUuid>& identities)
+{
+    QStringList texts;
+    QStringList identityTexts;
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        texts.append(urls[i].toString(QUrl::FullyEncoded));
+        identityTexts.append(
+            identities.value(i, QUuid::createUuid()).toString(QUuid::WithoutBraces));
+    }
+    return {texts, identityTexts};
 }
 
 bool DBusSingleInstance::becomePrimary()
@@ -155,8 +270,8 @@ bool DBusSingleInstance::becomePrimary()
     // The object is in place before the name is, so no call can arrive without it.
     auto receiver = std::make_unique<Receiver>(
         m_clock, [this](const QStringList& texts) { return answerHandOver(texts); },
-        [this](const QStringList& texts, Settled settled) {
-            deliverHandOver(texts, std::move(settled));
+        [this](const QStringList& texts, const QList<QUuid>& identities, Settled settled) {
+            deliverHandOver(texts, identities, std::move(settled));
         });
     if (!m_connection.registerVirtualObject(QLatin1String(objectPath), receiver.get()))
         return false;
@@ -180,35 +295,58 @@ bool DBusSingleInstance::instanceRuns() const
     return owned.isValid() && owned.value();
 }
 
-Claim DBusSingleInstance::handOver(const QStringList& texts)
+Claim DBusSingleInstance::handOver(const QStringList& texts, const QStringList& identities)
 {
     QStringList refusals;
     qsizetype start = 0;
     int notTaken = 0;
+    // When the running copy first said that it took the part being sent: it carries it out.
+    std::optional<std::chrono::nanoseconds> takenAt;
     // A plain second start hands over an empty list, so that it ends as well.
     do {
         const QStringList part = texts.mid(start, maxHandedOverURLs);
-        const Answer answer = send(part, m_timeout * (1 << notTaken));
+        const Answer answer =
+            send(part, identities.mid(start, maxHandedOverURLs), m_timeout * (1 << notTaken));
+        bool next = false;
         switch (answer.result) {
         case HandOver::delivered:
             refusals += answer.refusals;
-            start += maxHandedOverURLs;
+            next = true;
+            break;
+        case HandOver::notYetCarriedOut:
             notTaken = 0;
+            if (!takenAt)
+                takenAt = m_clock.monotonic();
+            // Taken long ago and still not carried out: the program tells the rest itself.
+            next = m_clock.monotonic() - *takenAt > carryingOutWait;
+            if (next)
+                refusals += QStringList(part.size());
             break;
         case HandOver::noInstance:
             return {InstanceClaim::unavailable, {}};
         case HandOver::notTaken:
             if (!instanceRuns())
                 return {InstanceClaim::unavailable, {}};
-            if (++notTaken == handOverAttempts)
+            if (++notTaken < handOverAttempts)
+                break;
+            // A running copy that took the part and then stopped answering still carries it out.
+            if (!takenAt)
                 return {InstanceClaim::unanswered, refusals};
+            refusals += QStringList(part.size());
+            next = true;
             break;
+        }
+        if (next) {
+            start += maxHandedOverURLs;
+            notTaken = 0;
+            takenAt.reset();
         }
     } while (start < texts.size());
     return {InstanceClaim::handedOver, refusals};
 }
 
 DBusSingleInstance::Answer DBusSingleInstance::send(const QStringList& texts,
+                                                    const QStringList& identities,
                                                     std::chrono::milliseconds timeout)
 {
     QDBusMessage call =
@@ -216,6 +354,8 @@ DBusSingleInstance::Answer DBusSingleInstance::send(const QStringList& texts,
                                        QLatin1String(interfaceName), QLatin1String(methodName));
     const std::chrono::nanoseconds deadline = m_clock.monotonic() + timeout;
     call << texts << qulonglong(deadline.count());
+    if (!m_withoutIdentities)
+        call << identities;
     const QDBusMessage reply =
         m_connection.call(call, QDBus::Block, int((timeout + answerGrace).count()));
     if (reply.type() == QDBusMessage::ReplyMessage) {
@@ -228,6 +368,13 @@ DBusSingleInstance::Answer DBusSingleInstance::send(const QStringList& texts,
         return {HandOver::delivered, refusals};
     }
     const QString error = reply.errorName();
+    if (error == QLatin1String(notYetCarriedOutError))
+        return {HandOver::notYetCarriedOut, {}};
+    // A running copy of an earlier version takes the URLs and the deadline alone.
+    if (QDBusError(reply).type() == QDBusError::InvalidArgs && !m_withoutIdentities) {
+        m_withoutIdentities = true;
+        return send(texts, identities, timeout);
+    }
     if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
         return {HandOver::noInstance, {}};

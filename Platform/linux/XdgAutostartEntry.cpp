@@ -2,12 +2,14 @@
 
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/DesktopApplications.h"
 #include "Platform/linux/DesktopFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <unistd.h>
 
@@ -35,6 +37,14 @@ QString execValue(const QString& executable)
     }
     quoted += '"';
     return quoted.replace("%", "%%");
+}
+
+// The program a word of an Exec line names, as the desktop finds it: a path, or a name looked up
+// on PATH; with links resolved. Empty when there is none.
+QString programNamed(const QString& word)
+{
+    const QString path = word.contains(u'/') ? word : QStandardPaths::findExecutable(word);
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
 } // namespace
@@ -72,6 +82,19 @@ bool XdgAutostartEntry::isEnabled() const
                    .compare(value, Qt::CaseInsensitive) == 0;
     };
     return !off("Hidden", "true") && !off("X-GNOME-Autostart-enabled", "false");
+}
+
+Status<LoginItemError> XdgAutostartEntry::startThisProgram()
+{
+    if (!isEnabled())
+        return ok();
+    const std::optional<DesktopFile> entry = DesktopFile::read(m_entryPath, maxEntryBytes);
+    const std::optional<QStringList> words =
+        entry ? execWords(entry->value(DesktopFile::entryGroup, "Exec")) : std::nullopt;
+    const QString started = words && !words->isEmpty() ? programNamed(words->first()) : QString();
+    if (!started.isEmpty() && started == programNamed(m_executable))
+        return ok();
+    return setEnabled(true);
 }
 
 Status<LoginItemError> XdgAutostartEntry::setEnabled(bool enabled)

@@ -18,6 +18,10 @@ public:
 
     bool isEnabled() const override;
     Status<LoginItemError> setEnabled(bool enabled) override;
+    // An entry that is on and starts another program (the copy in the build folder, once the
+    // program has been installed) is made to start this one. An entry that is off, or that starts
+    // this program already, is left as it is.
+    Status<LoginItemError> startThisProgram();
 
     const QString& entryPath() const { return m_entryPath; }
 

@@ -1,6 +1,7 @@
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
+#include "bench/e2e/CrowdedCueFile.h"
 #include "support/e2e/FileReplacements.h"
 #include "support/e2e/PrivateDesktop.h"
 
@@ -58,30 +59,6 @@ double settledCpuSeconds(qint64 pid)
     return last;
 }
 
-// `total` cues, `waiting` of them at the application `place` stands for.
-QByteArray crowdedFile(const PinwellContext& place, int total, int waiting)
-{
-    PinwellContext elsewhere;
-    elsewhere.applicationId = QStringLiteral("org.example.Elsewhere");
-    elsewhere.applicationName = QStringLiteral("Elsewhere");
-    QList<Continuation> cues;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
-    for (int i = 0; i < total; ++i) {
-        Continuation cue;
-        const bool here =
-            waiting > 0 && i % (total / waiting) == 0 && i / (total / waiting) < waiting;
-        cue.context = here ? place : elsewhere;
-        cue.context.createdAt = start.addSecs(60 * i);
-        cue.wakeScope = PinWellScope::application;
-        cue.contextKey = contextKey(cue.context, PinWellScope::application);
-        cue.payload = ContinuationPayload::note(
-            QStringLiteral("Cue %1 with a little more text, as notes have").arg(i));
-        cue.createdAt = cue.context.createdAt;
-        cues.prepend(cue);
-    }
-    return ContinuationStore::encode(cues, {});
-}
-
 } // namespace
 
 // The start with a number of cues, some of them waiting at the window in front: from the launch
@@ -126,7 +103,7 @@ static void BM_StartWithManyCuesAndManyWaiting(benchmark::State& state)
     }
     const int total = int(state.range(0));
     const int waiting = int(state.range(1));
-    const QByteArray file = crowdedFile(*place, total, waiting);
+    const QByteArray file = bench::crowdedFile(*place, total, waiting);
     double writes = 0;
     double cpu = 0;
     double settled = 0;

@@ -99,6 +99,13 @@ struct AppFixture {
             file.write(bytes);
     }
 
+    // The cue file as the program left it.
+    QByteArray readCueFile() const
+    {
+        QFile file(dataFolder() + QStringLiteral("/continuations-v1.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // `count` note cues created a minute ago, stored before the program starts.
     void writeCues(int count)
     {

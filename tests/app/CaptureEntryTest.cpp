@@ -188,6 +188,56 @@ TEST(CaptureEntry, leavesSentTogetherAreAllSavedOneAfterAnother)
     EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
 }
 
+// A note sent again under its identity: by a sender that missed the running copy's answer, or by
+// a sender that became the running copy itself after the copy that stored the note was killed. It
+// counts as saved and is stored once, also when another application is in front by then; it is
+// never refused as a duplicate of itself.
+TEST(CaptureEntry, aNoteSentAgainUnderItsIdentityCountsAsSavedOnce)
+{
+    struct Case {
+        const char* name;
+        bool restarted;
+        QString frontAgain;
+    };
+    const Case cases[] = {
+        {"the same copy", false, "org.example.Editor"},
+        {"the same copy, another application in front", false, "org.example.Other"},
+        {"a new copy", true, "org.example.Editor"},
+        {"a new copy, another application in front", true, "org.example.Other"},
+    };
+    const QUrl leave("pinwell://leave?text=Water%20the%20plants");
+    for (const Case& c : cases) {
+        AppFixture f;
+        f.completeOnboarding();
+        AppCoordinator* app = &f.started();
+        ASSERT_TRUE(test::spinUntil([&] { return app->hasLoadedCues(); })) << c.name;
+        f.bringToFront("org.example.Editor");
+        const QUuid identity = QUuid::createUuid();
+        std::optional<QString> first;
+        app->handleURL(leave, identity, [&](const QString& reason) { first = reason; });
+        ASSERT_TRUE(test::spinUntil([&] { return first.has_value(); })) << c.name;
+        EXPECT_EQ(*first, QString()) << c.name;
+        if (c.restarted) {
+            f.coordinator.reset();
+            app = &f.started();
+            ASSERT_TRUE(test::spinUntil([&] { return app->hasLoadedCues(); })) << c.name;
+        }
+        f.bringToFront(c.frontAgain, c.frontAgain.endsWith("Other") ? 4343 : 4242);
+
+        std::optional<QString> again;
+        app->handleURL(leave, identity, [&](const QString& reason) { again = reason; });
+        ASSERT_TRUE(test::spinUntil([&] { return again.has_value(); })) << c.name;
+        EXPECT_EQ(*again, QString()) << c.name;
+        EXPECT_EQ(noteTexts(*app), QStringList{"Water the plants"}) << c.name;
+        EXPECT_TRUE(f.notificationTexts().isEmpty())
+            << c.name << ": " << f.notificationTexts().join('\n').toStdString();
+        const auto stored = ContinuationStore::decode(f.readCueFile());
+        ASSERT_TRUE(stored) << c.name;
+        EXPECT_EQ(stored.value().cues.size(), 1) << c.name;
+        EXPECT_EQ(stored.value().cues.value(0).id, identity) << c.name;
+    }
+}
+
 TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)
 {
     AppFixture f;

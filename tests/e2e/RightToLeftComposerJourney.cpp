@@ -99,3 +99,27 @@ TEST(RightToLeftComposerJourney, inArabicChecklistStepsStartAtTheRight)
     EXPECT_GT(prompt->first, stepArea->width() / 3) << "the step's prompt starts at the left";
     s.screenshot("composer-checklist-ar.png");
 }
+
+// In Arabic the link form's fields stand at the right like the rest of the pill; an address
+// keeps reading left to right inside its field.
+TEST(RightToLeftComposerJourney, inArabicTheLinkFormsFieldsStartAtTheRight)
+{
+    ComposerSession s({.language = QStringLiteral("ar_EG.UTF-8")});
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    ASSERT_TRUE(s.press("check box", arabic("Link"))) << s.log();
+    const auto link = s.application->waitFor("text", arabic("Leave a link here"));
+    const auto message = s.application->waitFor("text", arabic("Message for this link, optional"));
+    ASSERT_TRUE(link && message) << s.log();
+    ASSERT_TRUE(link->setText(QStringLiteral("https://example.com/soil/")));
+    ASSERT_TRUE(message->setText(arabic("A thought is enough.")));
+    for (const auto& [field, name] : {std::pair{*link, "the address"}, {*message, "the message"}}) {
+        const auto area = s.settledExtents(field);
+        ASSERT_TRUE(area) << name;
+        const auto ink = inkColumns(s.stillAround(*area));
+        ASSERT_TRUE(ink) << name << " shows nothing";
+        EXPECT_GE(ink->second, area->width() - 24) << name << " does not end at the right";
+        EXPECT_GT(ink->first, area->width() / 3) << name << " starts at the left";
+    }
+    s.screenshot("composer-link-ar.png", 300);
+}

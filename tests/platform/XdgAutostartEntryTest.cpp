@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -84,4 +85,54 @@ TEST(XdgAutostartEntry, anEntryThatCannotBeWrittenOrRemovedFailsSayingWhich)
     const auto removed = stuck.setEnabled(false);
     ASSERT_FALSE(removed);
     EXPECT_EQ(removed.error(), LoginItemError::cannotRemove);
+}
+
+// The installed program takes over an entry that starts another copy of it (the one in the build
+// folder it was installed from, even one since deleted), and leaves every other entry as it is.
+TEST(XdgAutostartEntry, anEntryStartingAnotherCopyIsMadeToStartThisProgram)
+{
+    QTemporaryDir dir;
+    const QString installed = dir.path() + "/prefix/bin/pinwell";
+    const QString built = dir.path() + "/clone/build/pinwell";
+    for (const QString& program : {installed, built}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+        ASSERT_TRUE(writeFileAtomically(program, "#!/bin/sh\n"));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(QFile::link(installed, dir.path() + "/pinwell-link"));
+    const QString entry = dir.path() + "/autostart/pinwell.desktop";
+    const QByteArray startsInstalled = XdgAutostartEntry::entryText(installed);
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> before; // none: no entry
+        std::optional<QByteArray> after;
+    };
+    const Case cases[] = {
+        {"no entry", std::nullopt, std::nullopt},
+        {"the build folder's copy", XdgAutostartEntry::entryText(built), startsInstalled},
+        {"a copy since deleted", XdgAutostartEntry::entryText(dir.path() + "/gone/pinwell"),
+         startsInstalled},
+        {"switched off inside", "[Desktop Entry]\nExec=" + built.toUtf8() + "\nHidden=true\n",
+         "[Desktop Entry]\nExec=" + built.toUtf8() + "\nHidden=true\n"},
+        {"this program", startsInstalled, startsInstalled},
+        {"this program with an argument",
+         "[Desktop Entry]\nExec=" + installed.toUtf8() + " --quiet\n",
+         "[Desktop Entry]\nExec=" + installed.toUtf8() + " --quiet\n"},
+        {"this program through a link", XdgAutostartEntry::entryText(dir.path() + "/pinwell-link"),
+         XdgAutostartEntry::entryText(dir.path() + "/pinwell-link")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(entry);
+        if (c.before) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).path()) &&
+                        writeFileAtomically(entry, *c.before));
+        }
+        XdgAutostartEntry item(entry, installed);
+        EXPECT_TRUE(item.startThisProgram());
+        if (c.after)
+            EXPECT_EQ(contents(entry), *c.after);
+        else
+            EXPECT_FALSE(QFile::exists(entry));
+    }
 }

@@ -39,12 +39,12 @@ bool saved(const PrivateDesktop& desktop, const QString& text)
 
 } // namespace
 
-// A script sends commands that cannot be carried out: a note with a broken escape, one far
-// longer than a note may be, a command without its cue, arguments that are no command at all, a
-// cue the program does not hold. Each is refused aloud: the sending process ends with a failure
-// and the reason on standard error, the person sees the reason in a notification (or, for a cue
-// that is not there, in the program's own window), and nothing else happens (no dashboard opens
-// in place of the note).
+// A script sends commands that cannot be carried out: a note with a broken escape, one whose
+// bytes are not UTF-8, one far longer than a note may be, a command without its cue, arguments
+// that are no command at all, a cue the program does not hold. Each is refused aloud: the sending
+// process ends with a failure and the reason on standard error, the person sees the reason in a
+// notification (or, for a cue that is not there, in the program's own window), and nothing else
+// happens (no dashboard opens in place of the note).
 TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
 {
     PrivateDesktop desktop;
@@ -61,6 +61,8 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
     const QString notACommand = "This link is not a command Pinwell knows.";
     const QList<Case> cases = {
         {"pinwell://leave?text=100%zz%20sure", "Note not saved", notACommand},
+        {"pinwell://leave?text=%F0%9F", "Note not saved",
+         "The text in the link is not valid UTF-8."},
         {"pinwell://leave?text=" + QString(9000, u'x'), "Note not saved",
          "The note is longer than 2,000 characters."},
         {"pinwell://done?id=not-a-cue", "Command not carried out", "The link does not name a cue."},
@@ -249,6 +251,48 @@ TEST(CommandJourney, aBusyRunningCopyIsAskedAgainAndANoteItNeverTakesIsToldNotSa
     EXPECT_TRUE(saved(desktop, "After")) << started.pinwell->logTail();
     EXPECT_FALSE(storedCueHolding(desktop.home(), "Never taken"));
     EXPECT_TRUE(started.pinwell->isRunning());
+}
+
+// The running copy stores a note and is killed before it has answered its sender (its write is
+// held at the rename's return, and the copy is killed once the note is in the file). The sender,
+// still waiting, becomes the running copy itself and carries its note out again: it finds the
+// note stored under its identity, keeps it once and does not tell the person that the note was
+// not saved because it is "already waiting here".
+TEST(CommandJourney, aNoteStoredByACopyKilledBeforeItAnsweredCountsAsSavedOnce)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const Started started = startWithTerminal(desktop);
+    ASSERT_TRUE(started.application) << started.pinwell->logTail();
+    ServiceProcess& heldWrite =
+        desktop.launch("held write", "strace",
+                       {"-f", "-p", QString::number(started.pinwell->pid()), "-e",
+                        "trace=rename,renameat,renameat2", "-e",
+                        "inject=rename,renameat,renameat2:delay_exit=30000000", "-o", "/dev/null"});
+    ASSERT_TRUE(waitUntil([&] { return heldWrite.logTail().contains("attached"); }));
+
+    const QString note = "Stored before the end";
+    ServiceProcess& sender =
+        desktop.launchPinwell({"pinwell://leave?text=Stored%20before%20the%20end"});
+    ASSERT_TRUE(waitUntil([&] { return storedCueHolding(desktop.home(), note).has_value(); }))
+        << started.pinwell->logTail();
+    // Killed, and let go by strace, which would otherwise hold it on its way out.
+    started.pinwell->sendSignal(SIGKILL);
+    heldWrite.stop();
+    ASSERT_TRUE(started.pinwell->waitForEnd(10s));
+
+    // The sender runs on as the program; its own note went before this one.
+    const ProgramRun after = desktop.runPinwell({"pinwell://leave?text=After%20the%20end"});
+    ASSERT_EQ(after.end, ProcessEnd::exited(0)) << after.output << sender.logTail();
+    EXPECT_TRUE(saved(desktop, "After the end")) << sender.logTail();
+    EXPECT_TRUE(sender.isRunning()) << sender.logTail();
+    int copies = 0;
+    for (const QJsonValue& cue : storedCues(desktop.home()).value_or(QJsonArray()))
+        copies += storedNoteText(cue.toObject()) == note ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    for (const ShownNotification& shown : desktop.notifications().shownSoFar())
+        EXPECT_NE(shown.summary, "Note not saved") << shown.body;
+    EXPECT_FALSE(sender.logTail().contains("Note not saved")) << sender.logTail();
 }
 
 // A link to a cue opened while the program is still reading a crowded cue file (right after a

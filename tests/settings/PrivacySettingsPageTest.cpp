@@ -9,6 +9,7 @@
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
 #include "Pinwell/settings/WebsiteExclusionSettings.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
@@ -291,6 +292,20 @@ TEST_F(PrivacyPage, aRemoveButtonNamesItsHostInTheChosenLanguage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(controller.preferences->ignoredWebsites().isEmpty());
     EXPECT_TRUE(websites->findChildren<PinwellIconButton*>().isEmpty());
+}
+
+// In Arabic the website field stands at the right like the page, and an address typed into it
+// still reads left to right.
+TEST_F(PrivacyPage, inArabicTheWebsiteFieldIsRightAlignedAndWritesLeftToRight)
+{
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    open();
+    MonochromeTextField* field = group<WebsiteExclusionSettings>()->field().field();
+    field->setText(QStringLiteral("example.com/garden/"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+    EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight);
 }
 
 // Removing a site leaves the page where it was: the focus its remove button had goes to the row

@@ -141,6 +141,36 @@ TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
     EXPECT_EQ(taking->field()->placeholderText(), "Search cues");
 }
 
+// A field of addresses follows the language's alignment, focus requests or not, and writes left
+// to right in every language.
+TEST_F(NativeTextField, AnAddressFieldIsRightAlignedInArabicAndWritesLeftToRight)
+{
+    for (const bool takesRequests : {true, false}) {
+        SCOPED_TRACE(takesRequests);
+        choose(AppLanguage::en);
+        auto* address = new PinwellNativeTextField(store, "example.com", "Website", takesRequests);
+        address->setLeftToRightContent(true);
+        QWidget host;
+        host.setLayoutDirection(Qt::RightToLeft); // the Arabic window around it
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(address);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        address->setText("example.com/garden/");
+
+        const std::tuple<AppLanguage, Qt::Alignment> cases[] = {
+            {AppLanguage::ar, fieldRightAligned},
+            {AppLanguage::de, Qt::AlignLeft},
+            {AppLanguage::ar, fieldRightAligned},
+        };
+        for (const auto& [language, alignment] : cases) {
+            choose(language);
+            EXPECT_EQ(fieldHorizontal(address->field()->alignment()), alignment);
+            EXPECT_EQ(address->field()->layoutDirection(), Qt::LeftToRight);
+        }
+    }
+}
+
 TEST_F(NativeTextField, AFocusRequestIsMetAfterTheCurrentTurn)
 {
     auto* field = new PinwellNativeTextField(store, "Search cues", "Search cues", true);

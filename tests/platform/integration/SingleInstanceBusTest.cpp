@@ -95,7 +95,8 @@ public:
     std::atomic<int> calls = 0;
 
 public slots:
-    QStringList OpenURLs(const QStringList& urls, qulonglong, const QDBusMessage& message)
+    QStringList OpenURLs(const QStringList& urls, qulonglong, const QStringList&,
+                         const QDBusMessage& message)
     {
         if (++calls < m_answerFrom)
             message.setDelayedReply(true);
@@ -172,8 +173,8 @@ TEST(SingleInstanceBus, dropsWhatIsNotAPinwellURL)
 
 namespace {
 
-// Calls the hand-over method with `arguments` from a connection of its own; the error answered.
-QDBusError callInstance(const QVariantList& arguments)
+// Calls the hand-over method with `arguments` from a connection of its own; the answer.
+QDBusMessage answerOf(const QVariantList& arguments)
 {
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                           QStringLiteral("pinwell-instance-other"));
@@ -183,9 +184,15 @@ QDBusError callInstance(const QVariantList& arguments)
     call.setArguments(arguments);
     QDBusPendingCall pending = other.asyncCall(call, 5000);
     EXPECT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
-    const QDBusError error = pending.error();
+    const QDBusMessage answer = pending.reply();
     QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-other"));
-    return error;
+    return answer;
+}
+
+// The error answered.
+QDBusError callInstance(const QVariantList& arguments)
+{
+    return QDBusError(answerOf(arguments));
 }
 
 } // namespace
@@ -337,15 +344,16 @@ TEST(SingleInstanceBus, theSenderLearnsWhatThePrimaryRefuses)
 }
 
 // The primary carries a hand-over out before it answers: the sender learns what became of each
-// URL, a note that could not be saved included. One whose outcome takes longer than the sender
-// waits is answered as taken, in time, and performed once.
+// URL, a note that could not be saved included. One whose outcome takes longer than the sender's
+// first wait is answered as not yet carried out, and the sender asks again until it learns the
+// outcome; the hand-over is performed once.
 TEST(SingleInstanceBus, theSenderLearnsHowItsURLsEndedWhileItWaits)
 {
     PrimaryInstance primary;
     ASSERT_EQ(primary.claim, InstanceClaim::primary);
     std::chrono::milliseconds settleAfter{0};
     int settlings = 0;
-    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls,
+    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls, const QList<QUuid>&,
                                                 SingleInstance::Settled settled) {
         ++settlings;
         QStringList outcomes;
@@ -363,8 +371,57 @@ TEST(SingleInstanceBus, theSenderLearnsHowItsURLsEndedWhileItWaits)
     settleAfter = 5s;
     run = runHelperFully(urls);
     EXPECT_EQ(run.status, handedOverStatus);
-    EXPECT_TRUE(run.refusals.isEmpty()) << run.refusals.join('\n').toStdString();
+    EXPECT_EQ(run.refusals, QStringList{"The note was not saved."});
     EXPECT_EQ(settlings, 2) << "a hand-over was performed twice";
+}
+
+// The running copy takes a note and then stops answering for longer than its sender waits (a
+// loaded machine; here its main thread sleeps): the sender asks again under the same identities
+// and learns what became of the note the first time. The note is carried out once, and its
+// sender is never told that it duplicates itself.
+TEST(SingleInstanceBus, aHandOverSentAgainIsAnsweredWithItsFirstAnswerAndCarriedOutOnce)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    int settlings = 0;
+    QList<QList<QUuid>> identities;
+    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls,
+                                                const QList<QUuid>& received,
+                                                SingleInstance::Settled settled) {
+        identities.append(received);
+        // What a second save of the same note would answer.
+        const QString outcome =
+            ++settlings == 1 ? QString() : QStringLiteral("That cue is already waiting here.");
+        QThread::msleep(2500);
+        settled(QStringList(urls.size(), outcome));
+    };
+    const HelperRun run = runHelperFully({"pinwell://leave?text=Water", "pinwell://library"});
+    EXPECT_EQ(run.status, handedOverStatus);
+    EXPECT_TRUE(run.refusals.isEmpty()) << run.refusals.join('\n').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settlings, 1);
+    ASSERT_EQ(identities.size(), 1);
+    EXPECT_EQ(identities[0].size(), 2);
+    EXPECT_FALSE(identities[0].contains(QUuid()));
+    EXPECT_NE(identities[0].value(0), identities[0].value(1));
+}
+
+// Calls of an earlier version of the program carry no identities: they are taken as before and
+// answered by their deadline with what was known then.
+TEST(SingleInstanceBus, aHandOverWithoutIdentitiesIsTakenAndAnsweredByItsDeadline)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls, const QList<QUuid>& ids,
+                                                SingleInstance::Settled settled) {
+        EXPECT_EQ(ids, QList<QUuid>(urls.size()));
+        QTimer::singleShot(5s, [settled, urls] { settled(QStringList(urls.size(), "late")); });
+    };
+    const QDBusMessage answer =
+        answerOf({QStringList{"pinwell://leave?text=Old"},
+                  QVariant::fromValue(qulonglong((primary.clock.monotonic() + 300ms).count()))});
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorName().toStdString();
+    EXPECT_EQ(answer.arguments().value(0).toStringList(), QStringList{QString()});
 }
 
 #include "SingleInstanceBusTest.moc"
