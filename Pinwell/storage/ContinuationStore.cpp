@@ -545,22 +545,51 @@ StorageStatus ContinuationStore::writeText(const EncodedCues& encodedCues,
 
 StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
 {
+    return saveAll({cue}).constFirst();
+}
+
+QList<StorageResult<SaveOutcome>> ContinuationStore::saveAll(const QList<Continuation>& cues)
+{
+    QList<StorageResult<SaveOutcome>> answers;
+    if (auto loaded = ensureLoaded(); !loaded) {
+        for (qsizetype i = 0; i < cues.size(); ++i)
+            answers.append(fail(loaded.error()));
+        return answers;
+    }
+    // The cached cues were checked when they were read or written. The new ones are added to the
+    // cached lists in place and taken off again when the write fails: a copy of the whole list
+    // for a few more cues would cost more than the write itself.
+    const qsizetype stored = m_cache->size();
+    for (const Continuation& cue : cues)
+        answers.append(admit(cue));
+    if (m_cache->size() == stored)
+        return answers;
+    if (auto written = writeText(m_encodedCues, m_deleted); !written) {
+        while (m_cache->size() > stored) {
+            m_cache->removeLast();
+            m_encodedCues.removeAt(m_encodedCues.size() - 1);
+        }
+        for (StorageResult<SaveOutcome>& answer : answers) {
+            if (answer && answer.value().kind == SaveOutcome::Kind::inserted)
+                answer = fail(written.error());
+        }
+    }
+    return answers;
+}
+
+StorageResult<SaveOutcome> ContinuationStore::admit(const Continuation& cue)
+{
     if (!duplicates::validateAttachmentGroup(cue))
         return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
-    auto loaded = load();
-    if (!loaded)
-        return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
-    auto duplicate = duplicates::findDuplicate(cue, cues, m_clock.now());
+    auto duplicate = duplicates::findDuplicate(cue, *m_cache, m_clock.now());
     if (!duplicate)
         return fail(StorageError(duplicate.error()));
     if (duplicate.value())
         return ok(SaveOutcome::duplicate(*duplicate.value()));
-    cues.append(cue);
-    EncodedCues encoded = m_encodedCues;
-    encoded.append(encodedCue(cue));
-    if (auto written = writeEncoded(cues, encoded, m_deleted); !written)
-        return fail(written.error());
+    if (auto dated = checkDates({cue}, {}); !dated)
+        return fail(dated.error());
+    m_cache->append(cue);
+    m_encodedCues.append(encodedCue(cue));
     return ok(SaveOutcome::inserted(cue));
 }
 

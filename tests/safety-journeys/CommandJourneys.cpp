@@ -276,9 +276,10 @@ TEST(CommandJourney, aNoteStoredByACopyKilledBeforeItAnsweredCountsAsSavedOnce)
         desktop.launchPinwell({"pinwell://leave?text=Stored%20before%20the%20end"});
     ASSERT_TRUE(waitUntil([&] { return storedCueHolding(desktop.home(), note).has_value(); }))
         << started.pinwell->logTail();
-    // Killed, and let go by strace, which would otherwise hold it on its way out.
+    // Killed, and let go at once by strace (killed too), which would otherwise hold it on its
+    // way out while it detaches.
     started.pinwell->sendSignal(SIGKILL);
-    heldWrite.stop();
+    heldWrite.sendSignal(SIGKILL);
     ASSERT_TRUE(started.pinwell->waitForEnd(10s));
 
     // The sender runs on as the program; its own note went before this one.
