@@ -1,4 +1,5 @@
 #include "Pinwell/storage/CueBackupArchive.h"
+#include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "TestCues.h"
 
@@ -151,6 +152,11 @@ TEST(CueBackup, theCueCheckTable)
         c.context.windowTitle = QString(bytes, 'w');
         return c;
     };
+    auto withTimeZone = [](int bytes) {
+        Continuation c = note("n");
+        c.reminderTimeZoneID = QString(bytes, 'z');
+        return c;
+    };
     auto withDate = [](qint64 seconds) {
         Continuation c = note("n");
         c.completedAt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -177,8 +183,11 @@ TEST(CueBackup, theCueCheckTable)
         {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
          std::nullopt},
         {{nulChar}, CueBackupError::invalidArchive},
-        {{withTitle(8192)}, std::nullopt},
-        {{withTitle(8193)}, CueBackupError::invalidArchive},
+        // A window's title, a page's address or a link may be as long as the cue file keeps
+        // it; the time zone and a file's path are short.
+        {{withTitle(8193), link("https://a.example/" + QString(10'000, 'p'))}, std::nullopt},
+        {{withTimeZone(8193)}, CueBackupError::invalidArchive},
+        {{fileCue("/" + QString(8192, 'd'))}, CueBackupError::invalidArchive},
         {{dotDot}, CueBackupError::invalidArchive},
         {{relative}, CueBackupError::invalidArchive},
         {{checklist(tooMany)}, CueBackupError::invalidArchive},
@@ -276,17 +285,20 @@ TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWritt
 TEST(CueBackup, aPlaceKeyPastTheLimitOnceReadIsRefused)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    // Each of these characters is three bytes once escaped.
+    const qsizetype past = backupcheck::largeTextLimit / 3 + 1;
+    const qsizetype within = backupcheck::largeTextLimit / 3 - 100;
     const struct {
         const char* what;
         QString key;
         bool taken;
     } cases[] = {
         {"backslashes, past the limit once escaped",
-         "page::https://example.com/?q=" + QString(3'000, u'\\'), false},
+         "page::https://example.com/?q=" + QString(past, u'\\'), false},
         {"deletes, past the limit once escaped",
-         "page::https://example.com/?q=" + QString(3'000, QChar(0x7F)), false},
+         "page::https://example.com/?q=" + QString(past, QChar(0x7F)), false},
         {"backslashes within the limit once escaped",
-         "page::https://example.com/?q=" + QString(2'000, u'\\'), true},
+         "page::https://example.com/?q=" + QString(within, u'\\'), true},
     };
     for (const auto& c : cases) {
         Continuation cue = note("fine");
