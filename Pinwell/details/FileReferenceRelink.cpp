@@ -118,7 +118,7 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
 
 void FileReferenceRelink::confirmed(const QString& path)
 {
-    const auto made = replacement(path, m_files, m_language);
+    const auto made = replacement(path, m_files);
     if (made.isError())
         finish({std::nullopt, made.error()});
     else
@@ -126,10 +126,10 @@ void FileReferenceRelink::confirmed(const QString& path)
 }
 
 platform::Result<FileAttachment, QString>
-FileReferenceRelink::replacement(const QString& path, const platform::FileBookmarks& files,
-                                 const LanguageStore& language)
+FileReferenceRelink::replacement(const QString& path, const platform::FileBookmarks& files)
 {
-    const auto lookup = [&language](const QString& english) { return language.lookup(english); };
+    // In English: the banner that tells it looks it up, in whichever language is chosen then.
+    const auto lookup = [](const QString& english) { return english; };
     const QString standardized = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const bool accessing = files.startAccessing(standardized);
     const auto bookmark =

@@ -33,7 +33,7 @@ class FileReferenceRelink : public QObject {
 public:
     struct Outcome {
         std::optional<FileAttachment> replacement;
-        // Why no replacement could be made, in the chosen language.
+        // Why no replacement could be made, in English.
         std::optional<QString> failure;
     };
     using Done = std::function<void(const Outcome&)>;
@@ -51,10 +51,9 @@ public:
     void confirmed(const QString& path);
 
     // The reference for the file or folder at `path`: a new id, its name and standardised path,
-    // a fresh bookmark, verified; or why there is none, in the chosen language.
+    // a fresh bookmark, verified; or why there is none, in English.
     static platform::Result<FileAttachment, QString>
-    replacement(const QString& path, const platform::FileBookmarks& files,
-                const LanguageStore& language);
+    replacement(const QString& path, const platform::FileBookmarks& files);
 
 private:
     void finish(const Outcome& outcome);

@@ -59,7 +59,7 @@ void NotchRootView::followOperationError()
         m_errorBanner->hide();
         m_errorBanner->deleteLater();
     }
-    const std::optional<QString>& message = m_model.cues().operationError();
+    const std::optional<LocalizedMessage>& message = m_model.cues().operationError();
     if (!message)
         return;
     m_errorBanner = new CueOperationErrorView(

@@ -36,8 +36,7 @@ struct Relink : ::testing::Test {
     // The reference as it was made before the item moved.
     FileAttachment referenceTo(const QString& name)
     {
-        const auto made =
-            FileReferenceRelink::replacement(root.filePath(name), files, test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(root.filePath(name), files);
         EXPECT_TRUE(made.isOk());
         return made.value();
     }
@@ -75,8 +74,7 @@ TEST_F(Relink, aMovedFolderOrFileIsReferencedAgainAtItsNewPlace)
         SCOPED_TRACE(c.what);
         const FileAttachment old = referenceTo(c.before);
         ASSERT_TRUE(QDir(root.path()).rename(c.before, c.after));
-        const auto made = FileReferenceRelink::replacement(root.filePath(c.chosen), files,
-                                                           test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(root.filePath(c.chosen), files);
         ASSERT_TRUE(made.isOk()) << made.error().toStdString();
         const FileAttachment& replacement = made.value();
         EXPECT_NE(replacement.id, old.id);
@@ -102,8 +100,7 @@ TEST_F(Relink, aSymbolicLinkOrAMissingItemIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto made =
-            FileReferenceRelink::replacement(c.chosen, files, test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(c.chosen, files);
         ASSERT_TRUE(made.isError());
         EXPECT_FALSE(made.error().isEmpty());
         if (!c.message.isEmpty()) {
