@@ -53,6 +53,14 @@ struct FileSession : ComposerSession {
         return desktop.home().path() + "/Documents/" + name;
     }
     QString shelfFile() const { return desktop.home().dataFolder() + "/file-shelf.json"; }
+    // Whether the program shows Qt's own "Add files" dialog.
+    bool showsQtsPicker() const
+    {
+        const QList<AtspiNode> windows = application->children();
+        return std::any_of(windows.begin(), windows.end(), [this](const AtspiNode& window) {
+            return window.name() == tr(QStringLiteral("Add files"));
+        });
+    }
 
     // The pointer, held down, goes to `to` the way a hand does, so that both programs of the drag
     // follow each position.
@@ -184,10 +192,7 @@ TEST(FileJourney, afterChoosingAFileTheKeysWriteItsMessage)
         << s.log();
     // The person looks back at the pill and types once the picker has gone.
     ASSERT_TRUE(waitUntil([&] {
-        const QList<AtspiNode> windows = s.application->children();
-        return std::none_of(windows.begin(), windows.end(),
-                            [](const AtspiNode& window) { return window.name() == "Add files"; }) &&
-               s.desktop.isActiveApplication(s.pinwell->pid());
+        return !s.showsQtsPicker() && s.desktop.isActiveApplication(s.pinwell->pid());
     })) << "the pill did not get the keyboard back";
 
     const auto message = s.application->waitFor("text", "Message for this file");
@@ -232,10 +237,7 @@ TEST(FileJourney, onADesktopWithAPortalThePickerIsTheDesktopsChooser)
     EXPECT_EQ(asked.options.value("accept_label").toString(), QString("Attach"));
     EXPECT_TRUE(asked.options.value("multiple").toBool());
     EXPECT_FALSE(asked.options.value("directory").toBool());
-    const QList<AtspiNode> windows = s.application->children();
-    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const AtspiNode& window) {
-        return window.name() == "Add files";
-    })) << "Qt's own dialog opened";
+    EXPECT_FALSE(s.showsQtsPicker()) << "Qt's own dialog opened";
 }
 
 // A screen reader reaches a file's card as a list item holding its remove button, named for the
