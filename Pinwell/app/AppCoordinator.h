@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
+
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/app/AppEnvironment.h"
 #include "Pinwell/app/DesktopNotice.h"
@@ -255,7 +257,7 @@ private:
     QCoro::Task<bool> waitForCaptureResolution();
     bool applyCommandText(const QString& text, bool submit, const std::optional<QUuid>& identity);
     QCoro::Task<void> reportUnsavedLeave();
-    void tellNoteNotSaved(const QString& reasonEnglish);
+    void tellNoteNotSaved(const LocalizedMessage& reason);
     std::optional<QString> frontApplicationID() const;
     void performHeldCueCommands();
     // A command naming a cue cannot be carried out while the cue file could not be read: its
@@ -275,7 +277,7 @@ private:
     // Commands naming a cue that came while the cues were not loaded.
     QList<QUrl> m_heldCueCommands;
     // Why the cue file could not be read, until a later read succeeds.
-    std::optional<QString> m_cueLoadFailure;
+    std::optional<LocalizedMessage> m_cueLoadFailure;
 
     std::unique_ptr<JSONContinuationRepository> m_repository;
     std::unique_ptr<PinwellPreferences> m_preferences;

@@ -229,15 +229,14 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
     if (model->validationMessage())
         tellNoteNotSaved(*model->validationMessage());
     else if (model->saving().failedSave())
-        tellNoteNotSaved(model->cues().operationError().value_or(QString()));
+        tellNoteNotSaved(model->cues().operationError().value_or(LocalizedMessage()));
 }
 
-void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)
+void AppCoordinator::tellNoteNotSaved(const LocalizedMessage& reason)
 {
-    m_notSavedReason = reasonEnglish;
+    m_notSavedReason = reason.english();
     const LanguageStore& language = m_environment.language;
-    m_notice.show(language.lookup(QStringLiteral("Note not saved")),
-                  language.lookup(reasonEnglish));
+    m_notice.show(language.lookup(QStringLiteral("Note not saved")), reason.text(language));
 }
 
 QCoro::Task<void> AppCoordinator::waitForLauncher()

@@ -149,7 +149,7 @@ void AppCoordinator::tellCueCommandsNotCarriedOut()
     m_heldCueCommands.clear();
     const LanguageStore& language = m_environment.language;
     m_notice.show(language.lookup(QStringLiteral("Command not carried out")),
-                  language.lookup(*m_cueLoadFailure));
+                  m_cueLoadFailure->text(language));
 }
 
 // A later whose time cannot be taken, a cue named by done, show or later that the loaded cues
@@ -164,7 +164,7 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
     if (link->kind() == PinwellLink::Kind::leave) {
         if (const auto refusal = captureRefusal())
             return refusalText(*refusal);
-        return m_cueLoadFailure.value_or(QString());
+        return m_cueLoadFailure ? m_cueLoadFailure->english() : QString();
     }
     std::optional<QUuid> id;
     if (const auto* done = std::get_if<PinwellLink::Done>(&link->value))
@@ -177,7 +177,7 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
         id = later->id;
     }
     if (id && m_cueLoadFailure)
-        return *m_cueLoadFailure;
+        return m_cueLoadFailure->english();
     if (!id || !m_model->cues().cuesLoaded() || m_model->cues().findCue(*id))
         return {};
     return RepositoryError::continuationNotFound(*id).message();

@@ -484,8 +484,8 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     const QList<FileAttachment> files = cue.fileAttachments();
     if (!files.isEmpty())
         layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files,
-                                                        m_services.language, cue.id, files.first(),
-                                                        rows),
+                                                        m_services.fileChooser, m_services.language,
+                                                        cue.id, files.first(), rows),
                           0, Qt::AlignLeft);
     layout->addWidget(detailsLabel(file->displayName, PinwellTextStyle::strong,
                                    PinwellPalette::grey950(), rows, m_services.language,

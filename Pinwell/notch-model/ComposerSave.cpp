@@ -228,12 +228,12 @@ QCoro::Task<QString> ComposerSave::settle(QueuedSave save, StorageResult<SaveOut
                 description);
             m_showMessage(message);
         } else {
-            message = withDescription(
+            const QString earlier =
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
-                               "are kept for Retry. {0}"),
-                description);
+                               "are kept for Retry. {0}");
+            message = withDescription(earlier, description);
             m_saving.setFailedSave(save.cue);
-            m_cues.setOperationError(message);
+            m_cues.setOperationError(CueOperations::withDescription(earlier, description));
         }
         finish(save.cue);
         co_return message;
@@ -349,7 +349,7 @@ QCoro::Task<void> ComposerSave::scheduleSavedNoteReminder(Continuation cue)
     QPointer<ComposerSave> self(this);
     const auto scheduled = co_await m_notificationService.scheduleNoteReminder(cue);
     if (self && scheduled.isError())
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral("The Note is saved, but its desktop notification could not be "
                            "scheduled. Check System notifications. {0}"),
             platform::message(scheduled.error())));
@@ -394,7 +394,7 @@ QCoro::Task<void> ComposerSave::runRetriedSave(Continuation cue)
     if (!self)
         co_return;
     if (result.isError()) {
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral(
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));

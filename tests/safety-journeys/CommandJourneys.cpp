@@ -65,6 +65,11 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
          "The text in the link is not valid UTF-8."},
         {"pinwell://leave?text=" + QString(9000, u'x'), "Note not saved",
          "The note is longer than 2,000 characters."},
+        // A reminder the composer would ask about first: a leave has no one to ask.
+        {"pinwell://leave?text=call%20the%20bank%20tomorrow", "Note not saved",
+         "Confirm an exact reminder time first."},
+        {"pinwell://leave?text=call%20at%209", "Note not saved",
+         "Confirm an exact reminder time first."},
         {"pinwell://done?id=not-a-cue", "Command not carried out", "The link does not name a cue."},
         {"pinwellx://leave?text=Hi", "Note not saved", notACommand},
         {"leave", "Note not saved", notACommand},
