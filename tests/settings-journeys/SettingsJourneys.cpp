@@ -404,6 +404,23 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
 
     ASSERT_TRUE(showSettingsPage(*window, ar("Privacy settings"), ar("Privacy")));
     EXPECT_TRUE(window->waitFor("label", QString::fromUtf8("٣"))) << "Saved cues not in ٣";
+    // The accessibility status reads as one label, its glyph left out: no element holds the
+    // label beside an image.
+    const auto status = waitFor<AtspiNode>([&] {
+        const auto on = window->find("label", ar("Accessibility is on"));
+        return on ? on : window->find("label", ar("Accessibility is off"));
+    });
+    ASSERT_TRUE(status) << "no accessibility status";
+    EXPECT_TRUE(status->children().isEmpty());
+    for (const AtspiNode& node : window->findAll({})) {
+        const QList<AtspiNode> parts = node.children();
+        if (!parts.contains(*status))
+            continue;
+        for (const AtspiNode& part : parts)
+            EXPECT_FALSE(part.role() == QStringLiteral("graphic") ||
+                         part.role() == QStringLiteral("image"))
+                << "a glyph beside the status";
+    }
     const auto backtrail = window->waitFor("label", "Backtrail");
     ASSERT_TRUE(backtrail);
     scrollIntoView(session.desktop, *window, *backtrail);
