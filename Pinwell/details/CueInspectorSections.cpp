@@ -313,7 +313,8 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
     }
     if (!m_recoveryMode)
         actions << new FileReferenceRepairButton(m_services.model, m_services.files,
-                                                 m_services.language, cue.id, file, strip);
+                                                 m_services.fileChooser, m_services.language,
+                                                 cue.id, file, strip);
     const QUuid fileID = file.id;
     PinwellButton* open =
         button(m_services.language, single ? QStringLiteral("Open File") : QStringLiteral("Open"),

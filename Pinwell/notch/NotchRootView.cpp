@@ -144,7 +144,8 @@ QWidget* NotchRootView::build(Content content)
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
         if (m_services.applicationIcons)
             composer->setApplicationIcons(m_services.applicationIcons);
-        composer->setFileServices(m_services.thumbnails, m_services.previewWindow);
+        composer->setFileServices(m_services.thumbnails, m_services.previewWindow,
+                                  m_services.fileChooser);
         composer->setObjectName(QStringLiteral("composer"));
         return composer;
     }
