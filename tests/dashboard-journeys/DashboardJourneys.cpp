@@ -314,11 +314,17 @@ TEST_F(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
     keepScreenshot(desktop, "dashboard-grid-end.png");
     const auto button = search->screenExtents();
     ASSERT_TRUE(button);
-    // The field opens with the keyboard focus in it.
+    // The field opens with the keyboard focus in it; a person types once the caret is there,
+    // and sees the word in the field before going on.
     desktop.input().click(button->center());
-    ASSERT_TRUE(waitUntil([&] { return searchBox->find("text", "Search cues").has_value(); }))
-        << log();
+    std::optional<AtspiNode> field;
+    ASSERT_TRUE(waitUntil([&] {
+        field = searchBox->find("text", "Search cues");
+        return field && field->has(AtspiState::focused);
+    })) << log();
     desktop.input().type("pricing");
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "pricing"; }))
+        << "the field reads \"" << field->text().toStdString() << "\"";
     // Without the information panel the grid has room for more columns.
     const auto hide = window->find("push button", "Hide information");
     ASSERT_TRUE(hide);

@@ -149,10 +149,6 @@ private:
     PrivateDesktop& m_desktop;
 };
 
-namespace {
-
-} // namespace
-
 PrivateDesktop::PrivateDesktop()
     : m_folder(QDir::tempPath() + "/pinwell-e2e-XXXXXX"), m_home(m_folder.path() + "/home"),
       m_reaper(std::make_unique<Reaper>(m_folder.path())), m_witness(new FailureWitness(*this))
