@@ -372,9 +372,9 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     m_warning = warning;
     const QString recording = QStringLiteral("Recording…");
     setText(m_liveKeys.isEmpty() ? store().lookup(recording) : m_liveKeys.join(QLatin1Char(' ')));
-    setPlainToolTip(this, warning ? store().lookup(recording) + QLatin1Char(' ') +
-                                        warning->text(store())
-                                  : store().lookup(recording));
+    setPlainToolTip(this,
+                    warning ? store().lookup(recording) + QLatin1Char(' ') + warning->text(store())
+                            : store().lookup(recording));
     setAccessibleDescription(text());
     if (onFeedback)
         onFeedback(true, warning);

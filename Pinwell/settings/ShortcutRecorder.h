@@ -59,8 +59,7 @@ public:
     void stopRecording();
 
     // Told whenever recording starts, ends or its warning changes; the row shows it.
-    std::function<void(bool recording, const std::optional<LocalizedMessage>& warning)>
-        onFeedback;
+    std::function<void(bool recording, const std::optional<LocalizedMessage>& warning)> onFeedback;
 
     QSize sizeHint() const override { return {fittingWidth(), fixedHeight}; }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }

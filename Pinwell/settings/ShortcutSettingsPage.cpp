@@ -163,8 +163,8 @@ QWidget* ShortcutSettingsPage::shortcutRow(CueShortcutAction action)
     column->addWidget(warning);
     // The row follows the recorder after the recorder's own event has been handled.
     QPointer<QWidget> guard(row);
-    recorder->onFeedback = [guard, recording, warning](
-                               bool active, const std::optional<LocalizedMessage>& text) {
+    recorder->onFeedback = [guard, recording,
+                            warning](bool active, const std::optional<LocalizedMessage>& text) {
         QTimer::singleShot(0, guard, [guard, recording, warning, active, text] {
             recording->setVisible(active);
             warning->setMessage(text.value_or(LocalizedMessage()));

@@ -395,8 +395,8 @@ TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
     controller.preferences->setAppLanguage(AppLanguage::de);
     const Qt::KeyboardModifiers superShift = Qt::MetaModifier | Qt::ShiftModifier;
     recorder(CueShortcutAction::search).click();
-    type({down(Qt::Key_Super_L), down(Qt::Key_Shift, Qt::MetaModifier),
-          down(Qt::Key_L, superShift), up(Qt::Key_L, superShift)},
+    type({down(Qt::Key_Super_L), down(Qt::Key_Shift, Qt::MetaModifier), down(Qt::Key_L, superShift),
+          up(Qt::Key_L, superShift)},
          CueShortcutAction::search);
     const struct {
         AppLanguage language;
