@@ -3,6 +3,7 @@
 #include "Pinwell/app/DesktopNotice.h"
 #include "Pinwell/app/LaunchCommands.h"
 #include "Pinwell/app/LinuxEnvironment.h"
+#include "Pinwell/app/QuitKey.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/ToolkitTranslation.h"
 #include "Pinwell/storage/DataFolders.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv)
     pinwell::registerBundledFonts();
     // Controls ring their focus only where the person moved it with Tab.
     const pinwell::TabFocusFilter tabFocus(app);
+    // Ctrl+Q, as the tray menu shows it, quits from every window of the program.
+    const pinwell::QuitKey quitKey(app, [] { QCoreApplication::quit(); });
     const pinwell::ToolkitTranslation toolkitWords(language);
     pinwell::platform::quitApplicationOnTerminationSignals();
     environment = std::make_unique<pinwell::LinuxEnvironment>(*defaults, language);

@@ -108,6 +108,21 @@ int removeStaleIn(const QString& folder, const QDateTime& before, bool descend)
 
 } // namespace
 
+FileWriteError causeOf(FileWriteError step, int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return FileWriteError::noSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileWriteError::notPermitted;
+    default:
+        return step;
+    }
+}
+
 int removeStaleTemporaryFiles(const QString& folder, const QDateTime& before)
 {
     return removeStaleIn(QDir::cleanPath(folder), before, true);
@@ -121,8 +136,9 @@ Status<FileWriteError> writeFileAtomically(const QString& path, const QByteArray
     QByteArray temp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(FileWriteError::cannotCreate);
-    auto abandon = [&](FileWriteError error) {
+        return fail(causeOf(FileWriteError::cannotCreate));
+    auto abandon = [&](FileWriteError step) {
+        const FileWriteError error = causeOf(step);
         ::close(fd);
         ::unlink(temp.constData());
         return fail(error);
@@ -132,12 +148,14 @@ Status<FileWriteError> writeFileAtomically(const QString& path, const QByteArray
     if (::fsync(fd) != 0)
         return abandon(FileWriteError::cannotSync);
     if (::close(fd) != 0) {
+        const FileWriteError error = causeOf(FileWriteError::cannotWrite);
         ::unlink(temp.constData());
-        return fail(FileWriteError::cannotWrite);
+        return fail(error);
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
+        const FileWriteError error = causeOf(FileWriteError::cannotRename);
         ::unlink(temp.constData());
-        return fail(FileWriteError::cannotRename);
+        return fail(error);
     }
     syncFolder(info.absolutePath());
     return ok();

@@ -6,11 +6,24 @@
 #include <QDateTime>
 #include <QFileDevice>
 #include <QString>
+#include <cerrno>
 #include <optional>
 
 namespace pinwell::platform {
 
-enum class FileWriteError { cannotCreate, cannotWrite, cannotSync, cannotRename };
+// The step that failed; or, whatever the step, why: the disk (or the person's quota) is full, or
+// the folder may not be written to (its permissions, a file system mounted read-only).
+enum class FileWriteError {
+    cannotCreate,
+    cannotWrite,
+    cannotSync,
+    cannotRename,
+    noSpace,
+    notPermitted
+};
+
+// The error for `step` failing with the system's error number `error` (errno).
+FileWriteError causeOf(FileWriteError step, int error = errno);
 
 // Writes `bytes` to `path` so that readers only ever see the old file or the whole new one:
 // a temporary file beside it, written, flushed to disk, renamed over the target, and the folder

@@ -62,7 +62,7 @@ public:
     // combination ("Open composer: {0} is unavailable or reserved by another app. Choose another
     // shortcut."), so that the shown sentence is looked up whole.
     static QString refusalTemplate(Action action);
-    // The template filled in: "Open composer: Super+Shift+K is unavailable or reserved by another
+    // The template filled in: "Open composer: Shift+Super+K is unavailable or reserved by another
     // app. Choose another shortcut."
     static QString refusalText(Action action, const CueShortcut& shortcut);
 

@@ -4,6 +4,7 @@
 #include "Pinwell/model/UnicodeText.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace pinwell {
@@ -53,6 +54,26 @@ std::optional<QDateTime> untilDate(const std::optional<QString>& text)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
+// The percent-decoded bytes of the last query item named exactly `name`; none when there is no
+// such item or the last one has no value.
+std::optional<QByteArray> queryBytes(const QUrl& url, const QString& name)
+{
+    if (!url.hasQuery())
+        return std::nullopt;
+    std::optional<QByteArray> value;
+    bool found = false;
+    for (const QByteArray& item : url.query(QUrl::FullyEncoded).toUtf8().split('&')) {
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray rawName = equals < 0 ? item : item.left(equals);
+        if (QUrl::fromPercentEncoding(rawName) != name)
+            continue;
+        found = true;
+        value = equals < 0 ? std::nullopt
+                           : std::optional(QByteArray::fromPercentEncoding(item.mid(equals + 1)));
+    }
+    return found ? value : std::nullopt;
+}
+
 bool hasAcceptedScheme(const QUrl& url, const QSet<QString>& schemes)
 {
     return url.isValid() && !url.scheme().isEmpty() && schemes.contains(url.scheme().toLower());
@@ -64,6 +85,18 @@ QString commandText(const QUrl& url)
 {
     return text::trimmed(cue_text::cleaned(
         PinwellLink::queryValue(url, QStringLiteral("text")).value_or(QString())));
+}
+
+// Whether the "text" item's bytes, percent-decoded, are well-formed UTF-8: other bytes would be
+// read as replacement characters and stored in place of what the sender meant.
+bool isWellFormedText(const QUrl& url)
+{
+    const std::optional<QByteArray> bytes = queryBytes(url, QStringLiteral("text"));
+    if (!bytes)
+        return true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = decoder.decode(*bytes);
+    return !decoder.hasError();
 }
 
 bool isTooLong(const QString& text)
@@ -82,20 +115,10 @@ const QSet<QString>& PinwellLink::acceptedURLSchemes()
 
 std::optional<QString> PinwellLink::queryValue(const QUrl& url, const QString& name)
 {
-    if (!url.hasQuery())
+    const std::optional<QByteArray> bytes = queryBytes(url, name);
+    if (!bytes)
         return std::nullopt;
-    std::optional<QString> value;
-    bool found = false;
-    for (const QByteArray& item : url.query(QUrl::FullyEncoded).toUtf8().split('&')) {
-        const qsizetype equals = item.indexOf('=');
-        const QByteArray rawName = equals < 0 ? item : item.left(equals);
-        if (QUrl::fromPercentEncoding(rawName) != name)
-            continue;
-        found = true;
-        value = equals < 0 ? std::nullopt
-                           : std::optional(QUrl::fromPercentEncoding(item.mid(equals + 1)));
-    }
-    return found ? value : std::nullopt;
+    return QString::fromUtf8(*bytes);
 }
 
 namespace {
@@ -104,6 +127,7 @@ const QString tooLongText = QStringLiteral("The note is longer than 2,000 charac
 const QString emptyNoteText = QStringLiteral("The note is empty.");
 const QString noCueText = QStringLiteral("The link does not name a cue.");
 const QString badTimeText = QStringLiteral("The time in the link is not a valid date.");
+const QString brokenTextText = QStringLiteral("The text in the link is not valid UTF-8.");
 
 using Reading = std::variant<PinwellLink, PinwellLink::Refusal>;
 
@@ -117,6 +141,8 @@ Reading readLink(const QUrl& url, const QSet<QString>& schemes)
     const auto refuse = [leave](const QString& reason) {
         return PinwellLink::Refusal{reason, leave};
     };
+    if (!isWellFormedText(url))
+        return refuse(brokenTextText);
     const QString text = commandText(url);
     const std::optional<QUuid> id = identifier(PinwellLink::queryValue(url, QStringLiteral("id")));
     if (isTooLong(text))

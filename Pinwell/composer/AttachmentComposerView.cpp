@@ -25,6 +25,7 @@
 #include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
 #include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -190,6 +191,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     headerRow->setFixedHeight(32);
     headerRow->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
+    PinwellArrowCursorRegion::placeBehind(headerRow);
     column->addWidget(headerRow);
     m_headerRow = headerRow;
 
@@ -211,6 +213,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     auto* actionRow = new QWidget(this);
     actionRow->setFixedHeight(32);
     actionRow->setLayout(action);
+    PinwellArrowCursorRegion::placeBehind(actionRow);
     column->addWidget(actionRow);
     m_actionRow = actionRow;
 
@@ -542,7 +545,7 @@ void AttachmentComposerView::updateActionRow()
     } else {
         m_message->setText(
             m_store.lookup(hintFor(m_type, m_model.drafts().fileDraftAttachments().size())));
-        m_message->setToolTip(QString());
+        setPlainToolTip(m_message, {});
         m_message->setAccessibleName(m_message->text());
     }
     const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();

@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -239,7 +240,10 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     toolbar->addSpacing(12);
     toolbar->addStretch(1);
     toolbar->addWidget(library);
-    column->addLayout(toolbar);
+    auto* toolbarRow = new QWidget(this);
+    toolbarRow->setLayout(toolbar);
+    PinwellArrowCursorRegion::placeBehind(toolbarRow);
+    column->addWidget(toolbarRow);
     column->addStretch(1);
 
     auto followLibrary = [this, library] {

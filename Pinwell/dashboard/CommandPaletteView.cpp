@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/ShortcutText.h"
 
 #include <QAbstractListModel>
@@ -257,7 +258,7 @@ void CommandPaletteView::relabel()
     setAccessibleName(m_language.lookup(QStringLiteral("Pinwell quick search")));
     m_close->setText(shortcutText(QKeySequence(Qt::Key_Escape), m_language));
     m_close->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language));
-    m_close->setToolTip(m_language.lookup(QStringLiteral("Close search")));
+    setPlainToolTip(m_close, m_language.lookup(QStringLiteral("Close search")));
     m_close->setAccessibleName(m_language.lookup(QStringLiteral("Close search")));
     m_empty->setText(m_language.lookup(QStringLiteral("No matching cues or actions")));
     m_keys->setText(m_language.lookup(QStringLiteral("↑ ↓ to move   ↵ to open")));

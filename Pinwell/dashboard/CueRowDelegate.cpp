@@ -168,9 +168,11 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const std::optional<QDateTime> deletedAt = m_context.list.recoveryDeletedAt(cue.id);
     const CueStatus status = cueStatusText(cue, now);
     const std::optional<QDateTime> reminder = reminderOf(cue);
-    const QString reminderText =
-        reminder ? reminderDateLabel(*reminder, now, m_context.list.timeZone(), language)
-                 : QString();
+    const auto reminderText = [&](ReminderLabelPlace where) {
+        return reminder
+                   ? reminderDateLabel(*reminder, now, m_context.list.timeZone(), language, where)
+                   : QString();
+    };
     const Layout l = layout(option.rect, rtl, deletedAt.has_value(), reminder.has_value());
     painter->save();
     painter->setLayoutDirection(option.direction);
@@ -191,7 +193,10 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     drawLine(*painter, m_context.language, l.title, title, PinwellTextStyle::metadataMedium,
              PinwellPalette::grey950());
     if (l.secondLine) {
-        const QString second = l.compact ? rowSubtitleText(place, reminderText) : reminderText;
+        // In the compact form the reminder follows the place on one line.
+        const QString second =
+            l.compact ? rowSubtitleText(place, reminderText(ReminderLabelPlace::afterText))
+                      : reminderText(ReminderLabelPlace::opening);
         drawLine(*painter, m_context.language, *l.secondLine, second, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }
@@ -209,8 +214,8 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                   PinwellPalette::grey600());
     if (l.reminder)
         drawLine(*painter, m_context.language, *l.reminder,
-                 reminder ? reminderText : QStringLiteral("\u2014"), PinwellTextStyle::metadata,
-                 PinwellPalette::grey600());
+                 reminder ? reminderText(ReminderLabelPlace::opening) : QStringLiteral("\u2014"),
+                 PinwellTextStyle::metadata, PinwellPalette::grey600());
     if (l.statusGlyph)
         drawGlyph(*painter, status.icon, l.statusGlyph->center(), 12, PinwellPalette::grey600());
     if (l.status)

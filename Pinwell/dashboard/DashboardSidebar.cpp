@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -146,7 +147,7 @@ void DashboardSidebar::relabel()
         label->setText(m_language.lookup(title, QStringLiteral("sidebar section")));
     for (SidebarRow* row : findChildren<SidebarRow*>())
         row->relabel();
-    m_settings->setToolTip(m_language.lookup(QStringLiteral("Open Pinwell Settings")));
+    setPlainToolTip(m_settings, m_language.lookup(QStringLiteral("Open Pinwell Settings")));
     update();
 }
 

@@ -123,6 +123,13 @@ QString rowPlaceText(const Continuation& cue, const LanguageStore& store)
 
 namespace {
 
+// Units are abbreviated ("2 hr. ago"), except in Indonesian, whose abbreviated day ("3 h lalu")
+// reads as hours (jam): it writes its units whole ("3 hari yang lalu").
+UDateRelativeDateTimeFormatterStyle relativeStyle(const LanguageStore& store)
+{
+    return store.locale().language() == QLocale::Indonesian ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT;
+}
+
 QString relativeText(const QDateTime& date, const QDateTime& now, const LanguageStore& store)
 {
     const qint64 seconds = date.secsTo(now);
@@ -146,7 +153,7 @@ QString relativeText(const QDateTime& date, const QDateTime& now, const Language
         }
     UErrorCode status = U_ZERO_ERROR;
     icu::RelativeDateTimeFormatter formatter(icuLocale(store.localeIdentifier()), nullptr,
-                                             UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
+                                             relativeStyle(store), UDISPCTX_CAPITALIZATION_NONE,
                                              status);
     icu::UnicodeString out;
     // A cue saved within the last minute reads "now", never "0 seconds ago".

@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,13 +133,14 @@ void DeletionFeedbackBar::relabel()
     m_title->setText(lookup("Cue deleted"));
     m_undo->setTitle(QString::fromUtf8(m_compact ? "Undo" : "Undo deletion"));
     m_undo->setAccessibleName(lookup("Undo deletion"));
-    m_undo->setToolTip(lookup("Undo deletion when not editing text (Ctrl+Z)"));
+    setPlainToolTip(m_undo, lookup("Undo deletion when not editing text (Ctrl+Z)"));
     const bool paused = !m_cues.deletionFeedbackCountdown().isRunning();
     m_dismiss->setAccessibleName(lookup("Dismiss deletion message"));
+    setPlainToolTip(m_dismiss,
+                    lookup(paused ? "Countdown paused"
+                                  : "The message hides automatically. Undo stays available."));
     m_dismiss->setAccessibleDescription(
         lookup(paused ? "Countdown paused" : "Message closes automatically"));
-    m_dismiss->setToolTip(lookup(
-        paused ? "Countdown paused" : "The message hides automatically. Undo stays available."));
 }
 
 int DeletionFeedbackBar::wideWidth() const

@@ -13,6 +13,7 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/Clock.h"
 
 #include <QHBoxLayout>
@@ -115,7 +116,7 @@ void GridZoomControl::relabel()
     const auto lookup = [this](const char* english) {
         return m_language.lookup(QString::fromUtf8(english));
     };
-    m_menuButton->setToolTip(lookup("Grid zoom"));
+    setPlainToolTip(m_menuButton, lookup("Grid zoom"));
     m_menuButton->setAccessibleName(lookup("Grid zoom options"));
     m_slider->setAccessibleName(lookup("Grid zoom"));
     m_menu->clear();

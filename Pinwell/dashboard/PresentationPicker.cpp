@@ -6,6 +6,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -43,7 +44,7 @@ public:
         const QString label = m_language.lookup(presentation == DashboardPresentation::grid
                                                     ? QStringLiteral("Grid view")
                                                     : QStringLiteral("List view"));
-        setToolTip(label);
+        setPlainToolTip(this, label);
         setAccessibleName(label);
         setAccessibleDescription(m_language.lookup(selected ? QStringLiteral("Selected")
                                                             : QStringLiteral("Not selected")));

@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/KeyboardFocus.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -84,10 +85,10 @@ void SidebarRow::relabel()
     const QString hint = m_language.lookup(
         m_selected ? QStringLiteral("Clears the Type filter.")
                    : QStringLiteral("Filters the selected Library by this type."));
+    setPlainToolTip(this, hint);
     setAccessibleDescription(m_language.lookup(m_selected ? QStringLiteral("Type filter active")
                                                           : QStringLiteral("Type filter off")) +
                              QStringLiteral(". ") + hint);
-    setToolTip(hint);
 }
 
 void SidebarRow::enterEvent(QEnterEvent* event)

@@ -444,8 +444,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         auto* fetch = new PinwellButton(m_services.language, QStringLiteral("Get Preview"),
                                         PinwellSecondaryButtonStyle{true}, content);
         fetch->setEnabled(!isBusy());
-        fetch->setToolTip(tr_("Contacts this website and available public image hosts. Your "
-                              "original link is unchanged."));
+        setPlainToolTip(fetch, tr_("Contacts this website and available public image hosts. "
+                                   "Your original link is unchanged."));
         const QUuid cueID = cue.id;
         connect(fetch, &QAbstractButton::clicked, this,
                 [&previews, cueID] { previews.fetchLinkPreview(cueID); });

@@ -11,6 +11,7 @@
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -29,7 +30,8 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
         auto* restore = new PinwellButton(m_services.language, QStringLiteral("Restore"),
                                           PinwellPrimaryButtonStyle{}, footer);
         restore->setEnabled(bool(onRestore));
-        restore->setToolTip(
+        setPlainToolTip(
+            restore,
             tr_("Restored cues won’t schedule reminders. You can set a new time afterward."));
         connect(restore, &QAbstractButton::clicked, this, [this] {
             if (onRestore)

@@ -219,8 +219,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     more->setFixedSize(24, 24);
     more->setMenu(m_actionsMenu);
     more->setEnabled(!m_noteSavePending && !isBusy());
-    more->setToolTip(
-        tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));
+    setPlainToolTip(
+        more, tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));
     more->setAccessibleName(tr_("Cue actions"));
     row->addWidget(more);
 

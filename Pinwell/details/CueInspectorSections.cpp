@@ -108,7 +108,7 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     PinwellButton* cancel = button(m_services.language, QStringLiteral("Cancel"), false, buttons);
     connect(cancel, &QAbstractButton::clicked, this, &CueInspector::cancelNoteEditing);
     PinwellButton* save = button(m_services.language, QStringLiteral("Save"), true, buttons);
-    save->setToolTip(tr_("Editing keeps the saved place and reminder time."));
+    setPlainToolTip(save, tr_("Editing keeps the saved place and reminder time."));
     const auto enableSave = [this, save] {
         save->setEnabled(!m_noteEditor->toPlainText().trimmed().isEmpty());
     };

@@ -28,10 +28,10 @@ QString dayOf(const QDateTime& date, const QDateTime& now, const QTimeZone& time
 } // namespace
 
 QString reminderDateLabel(const QDateTime& date, const QDateTime& now, const QTimeZone& timeZone,
-                          const LanguageStore& store)
+                          const LanguageStore& store, ReminderLabelPlace place)
 {
-    return dayOf(date, now, timeZone, store, false) + QStringLiteral(" \u00B7 ") +
-           localizedShortTime(date, timeZone, store);
+    return dayOf(date, now, timeZone, store, place == ReminderLabelPlace::afterText) +
+           QStringLiteral(" \u00B7 ") + localizedShortTime(date, timeZone, store);
 }
 
 ReminderDayAndTime reminderDayAndTime(const QDateTime& date, const QDateTime& now,

@@ -6,7 +6,7 @@ namespace pinwell {
 
 // How a translated text is written for the locale it is shown in: the digits the catalogs write
 // as 0 to 9 take the locale's own digits (Arabic-Indic for Arabic), and in right-to-left text
-// every key combination ("Ctrl+,", "Super+Shift+K") is isolated as a left-to-right run, so the
+// every key combination ("Ctrl+,", "Shift+Super+K") is isolated as a left-to-right run, so the
 // bidirectional order cannot move its "+" or its punctuation key to the other side.
 struct LocaleTextForm {
     // The locale's identifier ("ar", "de-AT"), which counts are formatted in.

@@ -68,14 +68,14 @@ QMap<QString, CueShortcut> CueShortcut::defaultShortcuts()
 QStringList CueShortcut::modifierNames() const
 {
     QStringList names;
-    if (modifiers & super)
-        names.append(QStringLiteral("Super"));
     if (modifiers & control)
         names.append(QStringLiteral("Ctrl"));
     if (modifiers & alt)
         names.append(QStringLiteral("Alt"));
     if (modifiers & shift)
         names.append(QStringLiteral("Shift"));
+    if (modifiers & super)
+        names.append(QStringLiteral("Super"));
     return names;
 }
 

@@ -36,13 +36,13 @@ struct CueShortcut {
 
     bool operator==(const CueShortcut& other) const;
 
-    // Super+Shift with K, H, F and P, keyed by the action's raw text.
+    // Shift+Super with K, H, F and P, keyed by the action's raw text.
     static QMap<QString, CueShortcut> defaultShortcuts();
 
-    // The keys as the desktop names them, modifiers first in the order Super, Ctrl, Alt, Shift,
-    // then the key upper-cased, e.g. "Super+Shift+K".
+    // The keys as the desktop names them, modifiers first in the order Ctrl, Alt, Shift, Super,
+    // then the key upper-cased, e.g. "Shift+Super+K".
     QString displayString() const;
-    // The names of the held modifiers alone, in the same order ("Super", "Shift").
+    // The names of the held modifiers alone, in the same order ("Shift", "Super").
     QStringList modifierNames() const;
 
     // The stored code of a key the table knows (the inverse of `qtKey`).

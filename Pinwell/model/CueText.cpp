@@ -48,8 +48,77 @@ std::optional<QString> cleaned(const std::optional<QString>& text)
     return cleaned(*text);
 }
 
+namespace {
+
+bool isAddressControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+bool holdsAddressControl(const std::optional<QString>& text)
+{
+    return text && std::any_of(text->begin(), text->end(), isAddressControl);
+}
+
+const QString* linkAddress(const Continuation& cue)
+{
+    const auto* link = cue.payload.as<ContinuationPayload::Link>();
+    return link ? &link->url : nullptr;
+}
+
+} // namespace
+
+QString cleanedAddress(const QString& address)
+{
+    if (std::none_of(address.begin(), address.end(), isAddressControl))
+        return address;
+    QString out;
+    out.reserve(address.size() + 8);
+    for (const QChar c : address) {
+        if (!isAddressControl(c)) {
+            out += c;
+            continue;
+        }
+        for (const char byte : QString(c).toUtf8())
+            out += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QChar(u'0')).toUpper();
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<QString> cleanedOptionalAddress(const std::optional<QString>& address)
+{
+    if (!address)
+        return std::nullopt;
+    return cleanedAddress(*address);
+}
+
+} // namespace
+
+bool needsCleanReferences(const Continuation& cue)
+{
+    const QString* link = linkAddress(cue);
+    return (link && holdsAddressControl(*link)) || holdsAddressControl(cue.context.urlString) ||
+           holdsAddressControl(cue.contextKey) ||
+           cleaned(cue.context.applicationId) != cue.context.applicationId;
+}
+
+Continuation withCleanReferences(Continuation cue)
+{
+    if (!needsCleanReferences(cue))
+        return cue;
+    if (auto* link = cue.payload.as<ContinuationPayload::Link>())
+        link->url = cleanedAddress(link->url);
+    cue.context.urlString = cleanedOptionalAddress(cue.context.urlString);
+    cue.context.applicationId = cleaned(cue.context.applicationId);
+    cue.contextKey = cleanedOptionalAddress(cue.contextKey);
+    return cue;
+}
+
 Continuation withCleanWriting(Continuation cue)
 {
+    cue = withCleanReferences(std::move(cue));
     if (auto* note = cue.payload.as<ContinuationPayload::Note>())
         note->text = cleaned(note->text);
     if (auto* checklist = cue.payload.as<ContinuationPayload::Checklist>())

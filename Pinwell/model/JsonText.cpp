@@ -21,6 +21,8 @@ char* writeUnicodeEscape(char* cursor, char16_t unit)
     return cursor;
 }
 
+constexpr char16_t byteOrderMark = 0xFEFF;
+
 char* writeDigits(char* cursor, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i, value /= 10)
@@ -84,7 +86,7 @@ void appendJsonString(QByteArray& out, QStringView text)
             *cursor++ = char(0x80 | ((point >> 12) & 0x3F));
             *cursor++ = char(0x80 | ((point >> 6) & 0x3F));
             *cursor++ = char(0x80 | (point & 0x3F));
-        } else if (QChar::isSurrogate(unit)) {
+        } else if (QChar::isSurrogate(unit) || unit == byteOrderMark) {
             cursor = writeUnicodeEscape(cursor, unit);
         } else {
             *cursor++ = char(0xE0 | (unit >> 12));
@@ -94,6 +96,17 @@ void appendJsonString(QByteArray& out, QStringView text)
     }
     *cursor++ = '"';
     out.truncate(cursor - out.constData());
+}
+
+QByteArray jsonDocumentText(const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    QByteArray text = document.toJson(format);
+    // Qt's text is well-formed UTF-8, where these bytes are U+FEFF and nothing else; outside
+    // strings the text is ASCII.
+    static constexpr QByteArrayView markBytes("\xef\xbb\xbf");
+    if (text.contains(markBytes))
+        text.replace(markBytes, QByteArrayView("\\ufeff"));
+    return text;
 }
 
 bool writeIsoSecondsDate(char* cursor, const QDateTime& date)

@@ -5,6 +5,7 @@
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QList>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -19,8 +20,14 @@ namespace pinwell {
 char* growJsonText(QByteArray& out, qsizetype count);
 
 // A JSON string as Qt writes it: UTF-8, with quotes, backslashes, control characters and unpaired
-// surrogates escaped.
+// surrogates escaped; and U+FEFF escaped too, where Qt writes its bytes (see jsonDocumentText).
 void appendJsonString(QByteArray& out, QStringView text);
+
+// QJsonDocument's text for `document`, with every U+FEFF written as the escape "\ufeff", as
+// appendJsonString writes it. Qt writes the character as its bytes, and a reader drops those
+// bytes where they begin a string and cannot find a key they begin: what the program writes
+// must read back as it was.
+QByteArray jsonDocumentText(const QJsonDocument& document, QJsonDocument::JsonFormat format);
 
 // "2026-03-01T12:00:00Z": ISO 8601 in UTC, whole seconds, as the cue file stores dates. Writes
 // the 20 characters at `cursor`; false, writing nothing, for an invalid date or one outside the

@@ -351,8 +351,8 @@ private:
         return length > 0;
     }
 
-    // `written`: whether the escape is one the writer writes: \" \\ \b \f \n \r \t, or \u00 and
-    // two lower-case hex digits for another control character.
+    // `written`: whether the escape is one the writer writes: \" \\ \b \f \n \r \t, \u00 and
+    // two lower-case hex digits for another control character, or \ufeff.
     bool escape(bool& written)
     {
         if (++m_at >= m_size)
@@ -367,13 +367,15 @@ private:
             if (m_at + i >= m_size || !std::isxdigit(quint8(m_data[m_at + i])))
                 return false;
         }
-        written = written && isWrittenControlEscape(m_data + m_at + 1);
+        written = written && isWrittenUnicodeEscape(m_data + m_at + 1);
         m_at += 5;
         return true;
     }
 
-    static bool isWrittenControlEscape(const char* hex)
+    static bool isWrittenUnicodeEscape(const char* hex)
     {
+        if (std::memcmp(hex, "feff", 4) == 0)
+            return true;
         const auto lowerHex = [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
         };
@@ -413,8 +415,12 @@ private:
             } else if (c < 0x80) {
                 written = false; // the writer escapes control characters
                 ++m_at;          // a control character, which Qt keeps as it is
-            } else if (!utf8Sequence()) {
-                return false;
+            } else {
+                // The writer escapes U+FEFF.
+                written = written &&
+                          !startsWithByteOrderMark(QByteArrayView(m_data + m_at, m_size - m_at));
+                if (!utf8Sequence())
+                    return false;
             }
         }
         return false;

@@ -40,9 +40,9 @@ public:
     // Whether `text` is the very text the program's JSON writer gives this value where it stands
     // (Qt's indented form: four spaces a level, keys in rising byte order, ": " and ",\n"
     // between), so that it can be written back as it is: keys printable ASCII; strings that
-    // escape only quotes, backslashes and control characters, those as \b \f \n \r \t or
-    // \u00 and two lower-case hex digits, everything else as UTF-8; numbers whole, of at most
-    // 15 digits and never "-0".
+    // escape only quotes, backslashes, control characters and U+FEFF, control characters as
+    // \b \f \n \r \t or \u00 and two lower-case hex digits, U+FEFF as \ufeff, everything else
+    // as UTF-8; numbers whole, of at most 15 digits and never "-0".
     bool isWrittenForm() const;
 
 private:

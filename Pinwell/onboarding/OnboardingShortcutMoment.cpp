@@ -25,7 +25,7 @@ QStringList onboardingKeyLabels(const std::optional<CueShortcut>& shortcut)
     if (!shortcut || (shortcut->modifiers & CueShortcut::countedModifiers) == 0 ||
         !isSingleLetterOrDigit(shortcut->key))
         return {};
-    // The caps read as the shortcut is written everywhere else: Super, Shift, K.
+    // The caps read as the shortcut is written everywhere else: Shift, Super, K.
     return shortcut->modifierNames() << shortcut->key.toUpper();
 }
 

@@ -131,7 +131,7 @@ void CreatorLinkView::relabel()
 {
     setAccessibleName(m_language.lookup(QStringLiteral("Built by the Pinwell contributors")));
     if (m_homePage)
-        setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Visit the Pinwell home page"))));
+        setPlainToolTip(this, m_language.lookup(QStringLiteral("Visit the Pinwell home page")));
     updateGeometry();
     update();
 }

@@ -32,22 +32,19 @@ QString encodingFailure(CueBackupError error, const LanguageStore& language)
     return message(error);
 }
 
-// What a backup would add and what it would leave out, each count in its own phrase so that the
-// word for a cue agrees with it ("1 cue to restore").
+// What a backup would add and what it would leave out, each count in the language's digits.
 QString previewCounts(qint64 candidates, qint64 skipped, const LanguageStore& language)
 {
-    return localizedCount(candidates, QStringLiteral("{0} cues to restore"), language) +
-           QStringLiteral(" · ") +
-           localizedCount(skipped, QStringLiteral("{0} cues already present or deleted"), language);
+    return language.lookupFilled(
+        QStringLiteral("Ready to restore: {0} · Already present or deleted: {1}"),
+        {localizedDigits(candidates, 1, language), localizedDigits(skipped, 1, language)});
 }
 
 QString restoredCounts(qint64 restored, qint64 skipped, const LanguageStore& language)
 {
-    const QString first = localizedCount(restored, QStringLiteral("Restored {0} cues."), language);
-    // Sentences ending in an ideographic full stop follow each other without a blank.
-    return first + (first.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) +
-           localizedCount(skipped, QStringLiteral("Skipped {0} existing or deleted cues."),
-                          language);
+    return language.lookupFilled(
+        QStringLiteral("Restored: {0} · Skipped: {1}"),
+        {localizedDigits(restored, 1, language), localizedDigits(skipped, 1, language)});
 }
 
 QString backupFilter(const LanguageStore& language)

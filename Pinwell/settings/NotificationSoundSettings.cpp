@@ -278,6 +278,8 @@ void NotificationSoundSettings::setPickerPresented(bool presented)
                                            m_clock);
     picker->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     picker->setAttribute(Qt::WA_DeleteOnClose);
+    setAccessiblePopup(m_soundButton, picker);
+    picker->setOpenedByKeyboard(m_soundButton->hasKeyboardFocus());
     picker->setLayoutDirection(layoutDirection());
     // Under the button, centred on it, kept on the button's screen.
     const QRect button(m_soundButton->mapToGlobal(QPoint(0, 0)), m_soundButton->size());

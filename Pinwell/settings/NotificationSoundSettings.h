@@ -22,6 +22,7 @@ class Timer;
 } // namespace platform
 
 class PinwellButton;
+class PinwellButtonBase;
 class PinwellPreferences;
 class SettingsToggleRow;
 
@@ -73,7 +74,7 @@ private:
     platform::Clock& m_clock;
     SettingsToggleRow* m_toggle;
     QWidget* m_soundRow;
-    QAbstractButton* m_soundButton;
+    PinwellButtonBase* m_soundButton;
     PinwellButton* m_previewButton;
     QPointer<RichSoundPickerView> m_picker;
     QGraphicsOpacityEffect* m_rowOpacity;

@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/KeyboardFocus.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -42,9 +43,24 @@ QPainterPath pickerOutline(const QRect& area)
                                            pickerRadius);
 }
 
+// A button of a row. It rings its focus only where the keyboard brought it (Tab, Up and Down, or
+// the picker opened from the keyboard), not where a click or the opening picker put it.
+class SoundRowButton : public QAbstractButton {
+protected:
+    bool ringsFocus() const { return m_keyboardFocus && hasFocus(); }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus = isKeyboardFocus(event->reason(), m_keyboardFocus);
+        QAbstractButton::focusInEvent(event);
+    }
+
+private:
+    bool m_keyboardFocus = false;
+};
+
 // The button filling a row: the sound's name over its description and, on the chosen sound, a
 // check mark at the trailing end. It chooses the sound.
-class SoundChooseButton final : public QAbstractButton, public AccessibleControl {
+class SoundChooseButton final : public SoundRowButton, public AccessibleControl {
 public:
     SoundChooseButton(const LanguageStore& language, const SoundItem& sound,
                       const std::optional<TemplateImage>& check)
@@ -102,7 +118,7 @@ protected:
             click();
             return;
         }
-        QAbstractButton::keyPressEvent(event);
+        SoundRowButton::keyPressEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override
@@ -146,7 +162,7 @@ protected:
                              direction);
         if (m_selected && m_check)
             m_check->paint(painter, visual(check), PinwellPalette::grey(0.95));
-        if (hasFocus() && focusPolicy() != Qt::NoFocus)
+        if (ringsFocus())
             controls::strokeRoundedRect(painter, QRectF(area).adjusted(1, 1, -1, -1), rowRadius,
                                         0.75, PinwellPalette::grey500());
     }
@@ -168,7 +184,7 @@ private:
 };
 
 // The play button at a row's trailing end: it plays the sound at once.
-class SoundPreviewButton final : public QAbstractButton {
+class SoundPreviewButton final : public SoundRowButton {
 public:
     SoundPreviewButton(const LanguageStore& language, const SoundItem& sound,
                        const std::optional<TemplateImage>& play)
@@ -185,7 +201,7 @@ public:
     {
         const QString label = m_language.lookup(QStringLiteral("Preview ") + m_sound.name);
         setAccessibleName(label);
-        setToolTip(plainToolTip(label));
+        setPlainToolTip(this, label);
     }
 
 protected:
@@ -197,7 +213,7 @@ protected:
         if (m_play)
             m_play->paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
                           PinwellPalette::grey(0.95));
-        if (hasFocus())
+        if (ringsFocus())
             controls::strokeRoundedRect(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, 0.75,
                                         PinwellPalette::grey500());
     }
@@ -308,6 +324,8 @@ RichSoundPickerView::RichSoundPickerView(const LanguageStore& language, CueSound
                 [this, index] { chooseRow(index); });
         connect(&row->preview(), &QAbstractButton::clicked, this,
                 [this, index] { previewRow(index); });
+        row->choose().installEventFilter(this);
+        row->preview().installEventFilter(this);
         rows->addWidget(row);
         m_rows.append(row);
     }
@@ -410,6 +428,46 @@ void RichSoundPickerView::pointerLeft()
     m_hoverPreview.cancel();
     if (m_actions.stopPreview)
         m_actions.stopPreview();
+}
+
+std::optional<int> RichSoundPickerView::rowOf(const QObject* button) const
+{
+    for (int index = 0; index < m_rows.size(); ++index)
+        if (&m_rows.at(index)->choose() == button || &m_rows.at(index)->preview() == button)
+            return index;
+    return std::nullopt;
+}
+
+void RichSoundPickerView::focusRow(int row, Qt::FocusReason reason)
+{
+    QAbstractButton& button = m_rows.at(row)->choose();
+    button.setFocus(reason);
+    m_scroll->ensureWidgetVisible(m_rows.at(row), 0, 0);
+}
+
+// Up and Down move between the rows, from a row's play button as from the row itself; a
+// button would otherwise take them for Tab.
+bool RichSoundPickerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (const std::optional<int> row = rowOf(watched))
+                focusRow(
+                    std::clamp(*row + (key == Qt::Key_Down ? 1 : -1), 0, int(m_rows.size()) - 1),
+                    key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RichSoundPickerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    for (int index = 0; index < m_rows.size(); ++index)
+        if (m_rows.at(index)->isSelected())
+            focusRow(index, m_openedByKeyboard ? Qt::TabFocusReason : Qt::PopupFocusReason);
 }
 
 void RichSoundPickerView::paintEvent(QPaintEvent*)

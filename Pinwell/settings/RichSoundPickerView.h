@@ -18,7 +18,8 @@ class SoundMenuRow;
 // The list a cue moment's sound is chosen from, shown in a pop-up under the sound button. Each row
 // names a sound over its description; resting the pointer on a row plays it after a short delay,
 // the row's play button plays it at once, and clicking the row chooses it, plays it and closes
-// the pop-up. Leaving the rows or closing without a choice silences the preview.
+// the pop-up. Leaving the rows or closing without a choice silences the preview. Shown, it puts
+// the keyboard on the chosen sound's row; Up and Down move from row to row.
 class RichSoundPickerView : public QWidget {
     Q_OBJECT
 public:
@@ -51,16 +52,24 @@ public:
     QScrollArea& scrollArea() const { return *m_scroll; }
     const SoundHoverPreview& hoverPreview() const { return m_hoverPreview; }
     bool didSelect() const { return m_didSelect; }
+    // Opened from the keyboard, the picker rings the focus it puts on the chosen row.
+    void setOpenedByKeyboard(bool byKeyboard) { m_openedByKeyboard = byKeyboard; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     CueSavedSound soundAt(int row) const;
     void relabel();
+    // Gives the keyboard to the choose button of `row` and scrolls it into view.
+    void focusRow(int row, Qt::FocusReason reason);
+    // The row of one of the rows' buttons.
+    std::optional<int> rowOf(const QObject* button) const;
 
     const LanguageStore& m_language;
     CueSoundMoment m_moment;
@@ -71,6 +80,7 @@ private:
     CueSavedSound m_selected;
     std::optional<int> m_hoveredRow;
     bool m_didSelect = false;
+    bool m_openedByKeyboard = false;
 };
 
 } // namespace pinwell

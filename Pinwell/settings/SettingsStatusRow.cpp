@@ -1,6 +1,8 @@
 #include "Pinwell/settings/SettingsStatusRow.h"
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
@@ -24,6 +26,16 @@ SettingsStatusRow::SettingsStatusRow(const LanguageStore& language, Hugeicon ico
     row->addWidget(m_text, 1);
     m_emphasized = !isEmphasized;
     setEmphasized(isEmphasized);
+    // One element that reads the text: the glyph only repeats it for the eye.
+    combineForAccessibility(this, QAccessible::StaticText);
+    nameForAccessibility();
+    connect(&language, &LanguageStore::selectionChanged, this,
+            &SettingsStatusRow::nameForAccessibility);
+}
+
+void SettingsStatusRow::nameForAccessibility()
+{
+    setAccessibleName(m_text->text());
 }
 
 void SettingsStatusRow::setIcon(Hugeicon icon)
@@ -50,6 +62,7 @@ QString SettingsStatusRow::text() const
 void SettingsStatusRow::setText(const QString& text)
 {
     m_text->setSourceText(text);
+    nameForAccessibility();
 }
 
 } // namespace pinwell

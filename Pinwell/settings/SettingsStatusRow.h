@@ -11,7 +11,8 @@ class LanguageStore;
 class SettingsText;
 
 // A status line: a glyph and a text, 8 pixels apart, in grey880 when emphasised and grey600
-// otherwise. `text` is English unless `verbatim` (an error from the system, say).
+// otherwise. `text` is English unless `verbatim` (an error from the system, say). Assistive
+// technology meets it as one label that reads the text; the glyph is left out.
 class SettingsStatusRow : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     void setEmphasized(bool emphasized);
 
 private:
+    void nameForAccessibility();
+
     const LanguageStore& m_language;
     HugeiconView* m_glyph;
     SettingsText* m_text;

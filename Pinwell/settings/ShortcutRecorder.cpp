@@ -5,6 +5,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/Clock.h"
 #include "Platform/ShortcutKeyboard.h"
 
@@ -24,12 +25,12 @@ struct ModifierName {
     Qt::KeyboardModifier modifier;
 };
 
-// The order the desktop writes them in, as in CueShortcut::displayString.
+// The order every shortcut is written in, as in CueShortcut::displayString.
 constexpr ModifierName modifierNames[] = {
-    {CueShortcut::super, Qt::MetaModifier},
     {CueShortcut::control, Qt::ControlModifier},
     {CueShortcut::alt, Qt::AltModifier},
     {CueShortcut::shift, Qt::ShiftModifier},
+    {CueShortcut::super, Qt::MetaModifier},
 };
 
 // The flag a modifier key holds; 0 for every other key. On X11 a modifier's own press arrives
@@ -219,8 +220,8 @@ void ShortcutRecorder::stopRecording()
     m_liveKeys.clear();
     m_warning.reset();
     setText(m_valueTitle);
+    setPlainToolTip(this, {});
     setAccessibleDescription(m_valueTitle);
-    setToolTip({});
     update();
     if (onFeedback)
         onFeedback(false, std::nullopt);
@@ -371,9 +372,10 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     m_warning = warning;
     const QString recording = QStringLiteral("Recording…");
     setText(m_liveKeys.isEmpty() ? store().lookup(recording) : m_liveKeys.join(QLatin1Char(' ')));
+    setPlainToolTip(this, warning ? store().lookup(recording) + QLatin1Char(' ') +
+                                        store().lookup(*warning)
+                                  : store().lookup(recording));
     setAccessibleDescription(text());
-    setToolTip(warning ? store().lookup(recording) + QLatin1Char(' ') + store().lookup(*warning)
-                       : store().lookup(recording));
     if (onFeedback)
         onFeedback(true, warning);
     update();

@@ -48,7 +48,7 @@ public:
     ~ShortcutRecorder() override;
 
     bool isRecording() const { return m_recording; }
-    // The stored shortcut as shown ("Super+Shift+K"), or "Not set" looked up.
+    // The stored shortcut as shown ("Shift+Super+K"), or "Not set" looked up.
     QString valueTitle() const { return m_valueTitle; }
     // The key caps shown while recording, modifiers first.
     const QStringList& liveKeys() const { return m_liveKeys; }

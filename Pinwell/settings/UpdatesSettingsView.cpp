@@ -11,6 +11,7 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,8 +135,8 @@ void UpdatesSettingsView::showModel()
     const std::optional<QString> problem = m_model.configurationProblem();
     const bool valid = !problem.has_value();
     m_check->setEnabled(m_model.canCheckForUpdates());
-    m_check->setToolTip(
-        store().lookup(problem.value_or(QStringLiteral("Check for a new version of Pinwell"))));
+    setPlainToolTip(m_check, store().lookup(problem.value_or(
+                                 QStringLiteral("Check for a new version of Pinwell"))));
     m_checks->refresh();
     m_downloads->refresh();
     m_checks->setEnabled(valid);

@@ -28,7 +28,6 @@ public:
     {
         setWordWrap(false);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(QString());
     }
 
     QSize minimumSizeHint() const override { return {0, SettingsText::minimumSizeHint().height()}; }

@@ -1,6 +1,7 @@
 #include "ContinuationStore.h"
 
 #include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/CueText.h"
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/JsonTree.h"
@@ -59,8 +60,47 @@ StorageStatus checkDates(const QList<Continuation>& cues, const QList<RecentlyDe
 void canonicalizeDeletedKeys(QList<RecentlyDeletedCue>& deleted)
 {
     for (RecentlyDeletedCue& entry : deleted) {
+        entry.cue = cue_text::withCleanReferences(std::move(entry.cue));
         if (entry.cue.contextKey)
             entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
+    }
+}
+
+// Puts `text` at `path` inside `object`, whose objects on the way are kept with all they hold.
+void setText(QJsonObject& object, QStringView path, const QString& text)
+{
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0) {
+        object.insert(path, text);
+        return;
+    }
+    QJsonObject inner = object.value(path.left(dot)).toObject();
+    setText(inner, path.sliced(dot + 1), text);
+    object.insert(path.left(dot), inner);
+}
+
+// A control character an earlier version or a hand edit left in a cue's references is cleaned
+// as it would be where a cue enters, in the cues and in the JSON they were read from alike; the
+// rest of each cue's JSON, members unknown to this version too, stays as read.
+void cleanReferences(QList<Continuation>& cues, QJsonArray& encodedCues, QSet<qsizetype>& changed)
+{
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (!cue_text::needsCleanReferences(cues[i]))
+            continue;
+        const Continuation clean = cue_text::withCleanReferences(cues[i]);
+        QJsonObject object = encodedCues.at(i).toObject();
+        if (const auto* link = clean.payload.as<ContinuationPayload::Link>())
+            setText(object, u"payload.link._0", link->url);
+        const auto put = [&object](QStringView path, const std::optional<QString>& text) {
+            if (text)
+                setText(object, path, *text);
+        };
+        put(u"context.urlString", clean.context.urlString);
+        put(u"context.applicationBundleIdentifier", clean.context.applicationId);
+        put(u"contextKey", clean.contextKey);
+        cues[i] = clean;
+        encodedCues.replace(i, object);
+        changed.insert(i);
     }
 }
 
@@ -186,7 +226,7 @@ Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
 }
 
 // Whether a read leaves every cue as the file holds it: no key to put in today's form, no
-// identity held twice.
+// reference to clean, no identity held twice.
 bool needsNoChange(const QList<Continuation>& cues)
 {
     QSet<QUuid> identities;
@@ -194,9 +234,41 @@ bool needsNoChange(const QList<Continuation>& cues)
     for (const Continuation& cue : cues) {
         if (cue.contextKey && canonicalContextKey(*cue.contextKey) != *cue.contextKey)
             return false;
+        if (cue_text::needsCleanReferences(cue))
+            return false;
         identities.insert(cue.id);
     }
     return identities.size() == cues.size();
+}
+
+// The members of the file's object this version does not know (written by a later one, or by
+// hand): kept as they are and written back with the file.
+bool isKnownMember(QStringView key)
+{
+    return key == u"continuations" || key == u"recentlyDeleted" || key == u"schemaVersion";
+}
+
+QJsonObject otherMembers(const QJsonObject& file)
+{
+    QJsonObject others;
+    for (auto member = file.begin(); member != file.end(); ++member) {
+        if (!isKnownMember(member.key()))
+            others.insert(member.key(), member.value());
+    }
+    return others;
+}
+
+QJsonObject otherMembers(const JsonTreeValue& file)
+{
+    QJsonObject others;
+    for (const QString& key : file.keys()) {
+        if (isKnownMember(key))
+            continue;
+        // Qt reads the value, as it would read the whole file.
+        const QByteArray value = "[" + file.value(key).text().toByteArray() + "]";
+        others.insert(key, QJsonDocument::fromJson(value).array().at(0));
+    }
+    return others;
 }
 
 // The file read in the faster form (JsonTree), where it is of this version and needs no change
@@ -222,6 +294,7 @@ std::optional<ContinuationStore::Contents> decodeOutline(const JsonTree& tree,
     contents.deleted = deleted.value_or(QList<RecentlyDeletedCue>{});
     canonicalizeDeletedKeys(contents.deleted);
     contents.source = bytes;
+    contents.otherMembers = otherMembers(tree.root());
     const std::vector<JsonTreeValue> elements = list.elements();
     contents.cueTexts.reserve(qsizetype(elements.size()));
     for (const JsonTreeValue& cue : elements)
@@ -229,22 +302,28 @@ std::optional<ContinuationStore::Contents> decodeOutline(const JsonTree& tree,
     return contents;
 }
 
-// The file's text around the cues' own: "continuations" sorts first among the keys, so the cues
-// come right after the opening brace, in the form the whole file would have been given.
-QByteArray fileText(const EncodedCueList& cues, const QList<RecentlyDeletedCue>& deleted)
+// The file's text around the cues' own: the other members are written as the whole file would
+// have been, and the cues' texts go into the list in their place, as the file's object would
+// have held them.
+QByteArray fileText(const EncodedCueList& cues, const QList<RecentlyDeletedCue>& deleted,
+                    const QJsonObject& others)
 {
-    QJsonObject rest;
+    QJsonObject rest = others;
     rest.insert("schemaVersion", schemaVersion);
     rest.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
-    const QByteArray tail = QJsonDocument(rest).toJson(QJsonDocument::Indented);
+    rest.insert("continuations", QJsonArray());
+    const QByteArray frame = jsonDocumentText(QJsonDocument(rest), QJsonDocument::Indented);
+    // A member of the file's object is the only line indented by four spaces that begins with a
+    // key; nothing inside a string breaks a line.
+    static constexpr QByteArrayView emptyList("\n    \"continuations\": [\n");
+    const qsizetype listStart = frame.indexOf(emptyList) + emptyList.size();
     QByteArray text;
-    text.reserve(tail.size() + cues.joined().size() + 32);
-    text += "{\n    \"continuations\": [\n";
+    text.reserve(frame.size() + cues.joined().size() + 32);
+    text += QByteArrayView(frame).first(listStart);
     text += cues.joined();
     if (!cues.isEmpty())
         text += '\n';
-    text += "    ],\n";
-    text += QByteArrayView(tail).sliced(2); // after "{\n"
+    text += QByteArrayView(frame).sliced(listStart); // "    ]" and what follows
     return text;
 }
 
@@ -258,7 +337,7 @@ ContinuationStore::ContinuationStore(QString filePath, const platform::Clock& cl
 QByteArray ContinuationStore::cueText(const QJsonObject& cue)
 {
     // Two levels in: under the file's object and inside its list.
-    const QByteArray alone = QJsonDocument(cue).toJson(QJsonDocument::Indented);
+    const QByteArray alone = jsonDocumentText(QJsonDocument(cue), QJsonDocument::Indented);
     QByteArray text;
     text.reserve(alone.size() + 8 * (alone.count('\n') + 1));
     qsizetype start = 0;
@@ -294,7 +373,7 @@ QByteArray ContinuationStore::encode(const QList<Continuation>& cues,
     envelope.insert("schemaVersion", schemaVersion);
     envelope.insert("continuations", json::listToJson(cues, fileJson));
     envelope.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
-    return QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+    return jsonDocumentText(QJsonDocument(envelope), QJsonDocument::Indented);
 }
 
 QJsonObject ContinuationStore::Contents::cueObject(qsizetype position) const
@@ -358,6 +437,8 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decodeByQt(const Q
         return fail(StorageError(RepositoryError::unsupportedSchema(storedVersion)));
     Contents contents{std::move(cues).value(), deleted.value_or(QList<RecentlyDeletedCue>{}),
                       object.value("continuations").toArray()};
+    contents.otherMembers = otherMembers(object);
+    cleanReferences(contents.cues, contents.encodedCues, contents.changedCues);
     canonicalizeKeys(contents.cues, contents.encodedCues, contents.deleted, contents.changedCues);
     return ok(std::move(contents));
 }
@@ -397,6 +478,7 @@ StorageStatus ContinuationStore::ensureLoaded()
             giveRepeatedIdentitiesAnew(read.cues, read.encodedCues, read.changedCues);
     m_cache = std::move(read.cues);
     m_deleted = std::move(read.deleted);
+    m_otherMembers = std::move(read.otherMembers);
     // A cue read from the file is written back as the JSON it was read from: as the file's own
     // text where the file holds it as this program writes it, else encoded again.
     const QList<QByteArrayView>& texts = read.writtenTexts;
@@ -454,7 +536,7 @@ StorageStatus ContinuationStore::writeText(const EncodedCues& encodedCues,
 {
     if (auto folder = storage::createFolders(QFileInfo(m_filePath).absolutePath()); !folder)
         return fail(StorageError(folder.error()));
-    const QByteArray bytes = fileText(encodedCues, deleted);
+    const QByteArray bytes = fileText(encodedCues, deleted, m_otherMembers);
     if (bytes.size() > maxFileBytes)
         return fail(StorageError(FileError::of(FileError::Code::writeOutOfSpace, m_filePath)));
     if (auto written = storage::writeFile(m_filePath, bytes); !written)

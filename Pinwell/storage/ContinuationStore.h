@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -58,7 +59,8 @@ public:
     // Makes the two lists the file's content and the cached lists, or changes nothing.
     StorageStatus write(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted);
 
-    // The file's form: indented, keys sorted, dates ISO-8601 in whole seconds.
+    // The file's form: indented, keys sorted, dates ISO-8601 in whole seconds, every U+FEFF
+    // escaped (see jsonDocumentText).
     static QByteArray encode(const QList<Continuation>& cues,
                              const QList<RecentlyDeletedCue>& deleted);
     // The decoded lists, with the JSON they were decoded from.
@@ -75,6 +77,8 @@ public:
         // Each cue's text in the file where it is the very text the program writes for it, else
         // an empty view (see written_cue_text::of); none where the file was read by Qt alone.
         QList<QByteArrayView> writtenTexts;
+        // The members of the file's object other than the three above, as Qt reads them.
+        QJsonObject otherMembers;
 
         QJsonObject cueObject(qsizetype position) const;
     };
@@ -105,6 +109,8 @@ private:
     QList<RecentlyDeletedCue> m_deleted;
     // The JSON of each cached cue, in the same order: what the file holds for it.
     EncodedCues m_encodedCues;
+    // The members of the file's object that this version does not know, written back as read.
+    QJsonObject m_otherMembers;
     QString m_filePath;
     const platform::Clock& m_clock;
     int m_renewedIdentities = 0;

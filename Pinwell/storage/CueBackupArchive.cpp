@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/CueText.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -101,7 +102,8 @@ QString markdownSection(const Continuation& cue)
         body = exportedText(note->text);
     } else if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         kind = "Link";
-        body = exportedText(link->url);
+        // A control character would reach a terminal reading the export as it is.
+        body = exportedText(cue_text::cleanedAddress(link->url));
         if (const auto message = cue.trimmedLinkMessage())
             body += "\n\n" + exportedText(*message);
     } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
@@ -184,7 +186,7 @@ CueBackupArchive::encodedData(const QList<Continuation>& given, const QDateTime&
     archive.insert("schemaVersion", currentSchemaVersion);
     archive.insert("createdAt", toJson(createdAt, archiveJson));
     archive.insert("cues", json::listToJson(cues, archiveJson));
-    QByteArray bytes = QJsonDocument(archive).toJson(QJsonDocument::Indented);
+    QByteArray bytes = jsonDocumentText(QJsonDocument(archive), QJsonDocument::Indented);
     if (bytes.size() > maxBytes)
         return fail(CueBackupError::tooLarge);
     return ok(std::move(bytes));
@@ -320,7 +322,7 @@ CueBackupArchive::markdownExport(const QList<Continuation>& given)
         sections.append(markdownSection(cue));
     const QString document = "# Pinwell\n\n" + sections.join("\n\n---\n\n") + "\n";
     QByteArray bytes = document.toUtf8();
-    if (bytes.size() > maxBytes)
+    if (bytes.size() > maxExportBytes)
         return fail(CueBackupError::tooLarge);
     return ok(std::move(bytes));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/Continuation.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Pinwell/storage/FileError.h"
 #include "Platform/Result.h"
 
@@ -57,8 +58,19 @@ struct CueBackupArchive {
 
     static const QString formatIdentifier; // "com.pinwell.cues-backup"
     static constexpr int currentSchemaVersion = 1;
-    static constexpr qint64 maxBytes = 33'554'432;
-    static constexpr int maxCues = 10'000;
+    // The limits guard what is read from a backup, and hold at least every cue the cue file
+    // keeps, so that a backup or an export of the program's own cues is never refused for its
+    // size: the cue file holds at most ContinuationStore::maxFileBytes, and a backup writes its
+    // cues in the cue file's form with shorter dates and without Recently Deleted. The size of
+    // the backup file, of the encoded archive and of all cues' texts together:
+    static constexpr qint64 maxBytes = ContinuationStore::maxFileBytes;
+    // No cue's JSON is shorter than this (its identity and its date alone take more), so no file
+    // within maxBytes holds more cues than maxCues.
+    static constexpr qint64 shortestCueBytes = 64;
+    static constexpr int maxCues = int(maxBytes / shortestCueBytes);
+    // An export sets each line that holds a reading-order control between two marks, which
+    // can make it up to twice as long as the cues' JSON.
+    static constexpr qint64 maxExportBytes = 2 * maxBytes;
 
     // Fails when any cue breaks a rule; the first failure in list order wins.
     static platform::Status<CueBackupError> sanitizedCues(const QList<Continuation>& cues);

@@ -13,6 +13,9 @@ QString english(FileError::Code code)
         return "The file couldn’t be opened because it isn’t in the correct format.";
     case FileError::Code::readNoPermission:
         return "The file couldn’t be opened because you don’t have permission to view it.";
+    case FileError::Code::readSymbolicLink:
+        return "The file couldn’t be opened because it is a symbolic link. Replace the link with "
+               "the file itself.";
     case FileError::Code::readFailed:
         return "The file couldn’t be opened.";
     case FileError::Code::writeOutOfSpace:
@@ -21,6 +24,11 @@ QString english(FileError::Code code)
         return "The file couldn’t be saved because the file name is invalid.";
     case FileError::Code::writeFailed:
         return "The file couldn’t be saved.";
+    case FileError::Code::writeDiskFull:
+        return "The file couldn’t be saved because the disk is full. Free up some space on it.";
+    case FileError::Code::writeReadOnlyFolder:
+        return "The file couldn’t be saved because its folder is read-only. Make the folder "
+               "writable.";
     }
     return "The file couldn’t be opened.";
 }

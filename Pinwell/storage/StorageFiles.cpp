@@ -33,6 +33,18 @@ std::optional<QByteArray> linkTarget(const QString& path)
     return buffer;
 }
 
+FileError::Code writeFailure(platform::FileWriteError error)
+{
+    switch (error) {
+    case platform::FileWriteError::noSpace:
+        return FileError::Code::writeDiskFull;
+    case platform::FileWriteError::notPermitted:
+        return FileError::Code::writeReadOnlyFolder;
+    default:
+        return FileError::Code::writeFailed;
+    }
+}
+
 } // namespace
 
 platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 maxBytes)
@@ -44,7 +56,7 @@ platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 max
     case platform::FileReadError::missing:
         return fail(FileError::of(FileError::Code::noSuchFile, path));
     case platform::FileReadError::symbolicLink:
-        return fail(FileError::of(FileError::Code::readNoPermission, path));
+        return fail(FileError::of(FileError::Code::readSymbolicLink, path));
     case platform::FileReadError::notAFile:
     case platform::FileReadError::tooLarge:
         return fail(FileError::of(FileError::Code::readCorruptFile, path));
@@ -57,9 +69,10 @@ platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 max
 platform::Status<FileError> writeFile(const QString& path, const QByteArray& bytes,
                                       QFileDevice::Permissions permissions)
 {
-    if (platform::writeFileAtomically(path, bytes, permissions))
+    auto written = platform::writeFileAtomically(path, bytes, permissions);
+    if (written)
         return ok();
-    return fail(FileError::of(FileError::Code::writeFailed, path));
+    return fail(FileError::of(writeFailure(written.error()), path));
 }
 
 platform::Status<FileError> createFolders(const QString& path)
@@ -76,7 +89,8 @@ platform::Status<FileError> createFolders(const QString& path)
         return fail(FileError::of(FileError::Code::writeFailed, current));
     for (const QString& folder : missing) {
         if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
-            return fail(FileError::of(FileError::Code::writeFailed, folder));
+            return fail(FileError::of(
+                writeFailure(platform::causeOf(platform::FileWriteError::cannotCreate)), folder));
     }
     if (!lstatPath(clean, st) || !S_ISDIR(st.st_mode))
         return fail(FileError::of(FileError::Code::writeFailed, clean));

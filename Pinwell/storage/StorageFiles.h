@@ -12,11 +12,13 @@
 namespace pinwell::storage {
 
 // Reads a whole regular file of at most `maxBytes`. A symbolic link is refused with
-// readNoPermission, a file over the limit (or not a regular file) with readCorruptFile and a
+// readSymbolicLink, a file over the limit (or not a regular file) with readCorruptFile and a
 // missing one with noSuchFile.
 platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 maxBytes);
 
-// Replaces `path` with `bytes` in one step (a temporary file written, flushed and renamed).
+// Replaces `path` with `bytes` in one step (a temporary file written, flushed and renamed). A
+// full disk fails with writeDiskFull, a folder that may not be written to with
+// writeReadOnlyFolder, anything else with writeFailed.
 platform::Status<FileError>
 writeFile(const QString& path, const QByteArray& bytes,
           QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr char hiddenProperty[] = "pinwellHiddenFromAccessibility";
 constexpr char combinedProperty[] = "pinwellCombinedForAccessibility";
+constexpr char combinedRoleProperty[] = "pinwellCombinedRole";
 
 // A widget without children of its own for a screen reader.
 class ChildlessAccessibleWidget : public QAccessibleWidget {
@@ -43,8 +44,12 @@ QAccessibleInterface* hiddenWidgetFactory(const QString&, QObject* object)
         return nullptr;
     if (widget->property(hiddenProperty).toBool())
         return new HiddenAccessibleWidget(widget);
-    if (widget->property(combinedProperty).toBool())
-        return new ChildlessAccessibleWidget(widget);
+    if (widget->property(combinedProperty).toBool()) {
+        const QVariant role = widget->property(combinedRoleProperty);
+        return role.isValid()
+                   ? new ChildlessAccessibleWidget(widget, QAccessible::Role(role.toInt()))
+                   : new ChildlessAccessibleWidget(widget);
+    }
     return nullptr;
 }
 
@@ -84,12 +89,15 @@ bool isHiddenFromAccessibility(const QWidget* widget)
     return widget->property(hiddenProperty).toBool();
 }
 
-void combineForAccessibility(QWidget* widget)
+void combineForAccessibility(QWidget* widget, std::optional<QAccessible::Role> role)
 {
     installHidingFactory();
-    if (widget->property(combinedProperty).toBool())
+    const QVariant shownRole = role ? QVariant(int(*role)) : QVariant();
+    if (widget->property(combinedProperty).toBool() &&
+        widget->property(combinedRoleProperty) == shownRole)
         return;
     widget->setProperty(combinedProperty, true);
+    widget->setProperty(combinedRoleProperty, shownRole);
     redescribe(widget);
 }
 

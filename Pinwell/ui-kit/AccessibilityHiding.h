@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAccessible>
+#include <optional>
+
 class QWidget;
 
 namespace pinwell {
@@ -10,8 +13,9 @@ namespace pinwell {
 void setHiddenFromAccessibility(QWidget* widget, bool hidden);
 bool isHiddenFromAccessibility(const QWidget* widget);
 
-// Makes `widget` one element for screen readers: it keeps its own name, description and role,
-// and what it holds (labels, icons) is left out, so that its words are not read twice.
-void combineForAccessibility(QWidget* widget);
+// Makes `widget` one element for screen readers: it keeps its own name and description, and what
+// it holds (labels, icons) is left out, so that its words are not read twice. It keeps its own
+// role, or takes `role` (a row of a glyph and a text reads as the text's label).
+void combineForAccessibility(QWidget* widget, std::optional<QAccessible::Role> role = std::nullopt);
 
 } // namespace pinwell

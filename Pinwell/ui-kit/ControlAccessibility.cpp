@@ -3,12 +3,65 @@
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 
 namespace pinwell {
 
 namespace {
+
+constexpr char popupProperty[] = "pinwellAccessiblePopup";
+constexpr char openerProperty[] = "pinwellAccessibleOpener";
+
+QWidget* widgetProperty(const QWidget* widget, const char* name)
+{
+    return qobject_cast<QWidget*>(widget->property(name).value<QObject*>());
+}
+
+// The pop-up a control opened, while it is shown.
+QWidget* shownPopup(const QWidget* opener)
+{
+    QWidget* popup = widgetProperty(opener, popupProperty);
+    return popup && popup->isVisible() ? popup : nullptr;
+}
+
+// A pop-up window read as the child of the control that opened it.
+class OpenedPopupInterface final : public QAccessibleWidget {
+public:
+    explicit OpenedPopupInterface(QWidget* popup) : QAccessibleWidget(popup, QAccessible::Window) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        if (QWidget* opener = widgetProperty(widget(), openerProperty))
+            return QAccessible::queryAccessibleInterface(opener);
+        return QAccessibleWidget::parent();
+    }
+};
+
+// Tells assistive technology that the opener's children changed as its pop-up shows or hides.
+class PopupWatch final : public QObject {
+public:
+    PopupWatch(QWidget* opener, QWidget* popup) : QObject(popup), m_opener(opener)
+    {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && m_opener &&
+            QAccessible::isActive()) {
+            QAccessibleEvent reorder(m_opener, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_opener;
+};
 
 // The value text of a control and its own description, in that order, without saying either
 // twice, joined as `language` joins a name and its detail. The value goes here because the
@@ -33,6 +86,26 @@ public:
     }
 
     QAccessible::Role role() const override { return m_control->accessibleRole(); }
+
+    // The pop-up the control opened follows its own children.
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (shownPopup(widget()) ? 1 : 0);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        QWidget* popup = shownPopup(widget());
+        if (popup && index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(popup);
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        QWidget* popup = shownPopup(widget());
+        if (popup && child && child->object() == popup)
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
 
     QAccessible::State state() const override
     {
@@ -146,6 +219,8 @@ private:
 QAccessibleInterface* controlFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widgetProperty(widget, openerProperty))
+        return new OpenedPopupInterface(widget);
     auto* control = dynamic_cast<AccessibleControl*>(object);
     if (!widget || !control)
         return nullptr;
@@ -168,6 +243,23 @@ void adoptControlAccessibility(QWidget* control)
     installControlAccessibility();
     QAccessibleInterface* described = QAccessible::queryAccessibleInterface(control);
     if (described && !dynamic_cast<ControlInterface*>(described))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+}
+
+void setAccessiblePopup(QWidget* opener, QWidget* popup)
+{
+    installControlAccessibility();
+    opener->setProperty(popupProperty, QVariant::fromValue<QObject*>(popup));
+    popup->setProperty(openerProperty, QVariant::fromValue<QObject*>(opener));
+    // Whichever goes first takes the link with it.
+    QObject::connect(popup, &QObject::destroyed, opener,
+                     [opener] { opener->setProperty(popupProperty, QVariant()); });
+    QObject::connect(opener, &QObject::destroyed, popup,
+                     [popup] { popup->setProperty(openerProperty, QVariant()); });
+    new PopupWatch(opener, popup);
+    // Described as a pop-up from now on, not as the toolkit's window.
+    if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(popup);
+        described && !dynamic_cast<OpenedPopupInterface*>(described))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
 

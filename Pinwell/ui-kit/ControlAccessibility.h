@@ -61,4 +61,9 @@ void adoptControlAccessibility(QWidget* control);
 // Tells assistive technology that `control`'s checked or selected state changed.
 void announceSelectionChange(QObject* control);
 
+// Makes the pop-up window `popup` part of the program's tree for assistive technology: it is read
+// as the child of the control that opened it (`opener`, a control of the kit) while it is shown,
+// where the toolkit leaves every pop-up out of the tree. For as long as both exist.
+void setAccessiblePopup(QWidget* opener, QWidget* popup);
+
 } // namespace pinwell

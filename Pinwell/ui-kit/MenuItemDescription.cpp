@@ -11,6 +11,15 @@ namespace pinwell {
 namespace {
 
 constexpr const char* descriptionProperty = "pinwellMenuItemDescription";
+constexpr const char* keysProperty = "pinwellMenuItemKeys";
+
+// The marks that set a run's direction: they order the words on screen and say nothing.
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
 
 // A menu item as the toolkit describes it, with its description added.
 class DescribedMenuItem final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -40,12 +49,15 @@ public:
             // A doubled "&" is an ampersand; a single one marks the mnemonic.
             name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
             name.remove(QLatin1Char('&'));
+            name.removeIf(isDirectionMark);
             return name.replace(QChar(1), QLatin1Char('&'));
         }
         case QAccessible::Description:
             return m_action->property(descriptionProperty).toString();
-        case QAccessible::Accelerator:
-            return m_action->shortcut().toString();
+        case QAccessible::Accelerator: {
+            const QVariant keys = m_action->property(keysProperty);
+            return keys.isValid() ? keys.toString() : m_action->shortcut().toString();
+        }
         default:
             return {};
         }
@@ -120,21 +132,33 @@ QAccessibleInterface* describedMenuItemFactory(const QString& className, QObject
 {
     auto* action = qobject_cast<QAction*>(object);
     if (className != QStringLiteral("QAction") || !action ||
-        !action->property(descriptionProperty).isValid())
+        (!action->property(descriptionProperty).isValid() &&
+         !action->property(keysProperty).isValid()))
         return nullptr;
     return new DescribedMenuItem(action);
 }
 
-} // namespace
-
-void setMenuItemDescription(QAction* action, const QString& description)
+void installDescribedMenuItems()
 {
     static const bool installed = [] {
         QAccessible::installFactory(describedMenuItemFactory);
         return true;
     }();
     (void)installed;
+}
+
+} // namespace
+
+void setMenuItemDescription(QAction* action, const QString& description)
+{
+    installDescribedMenuItems();
     action->setProperty(descriptionProperty, description);
+}
+
+void setMenuItemKeysText(QAction* action, const QString& keys)
+{
+    installDescribedMenuItems();
+    action->setProperty(keysProperty, keys);
 }
 
 } // namespace pinwell

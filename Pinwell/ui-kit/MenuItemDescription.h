@@ -11,4 +11,12 @@ namespace pinwell {
 // tooltip nor its status tip. Set it before the menu is first shown.
 void setMenuItemDescription(QAction* action, const QString& description);
 
+// The words assistive technology reads for a menu item's keys: the ones the menu shows beside it
+// ("Shift+Super+H", "Strg+,"), where the toolkit would read its own names ("Meta+Shift+H"). Set
+// it before the menu is first shown.
+void setMenuItemKeysText(QAction* action, const QString& keys);
+
+// An item described by either of the above reads its name without the marks that only order its
+// words on screen (an isolated title in a right-to-left menu).
+
 } // namespace pinwell

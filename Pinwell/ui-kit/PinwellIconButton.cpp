@@ -102,12 +102,9 @@ void PinwellIconButton::relabel()
     if (m_label.isEmpty())
         return;
     QString shown = store().lookup(m_label);
-    if (m_labelArgument) {
+    if (m_labelArgument)
         shown.replace(QStringLiteral("{0}"), *m_labelArgument);
-        setPlainToolTip(this, shown);
-    } else {
-        setToolTip(shown);
-    }
+    setPlainToolTip(this, shown);
     setAccessibleName(shown);
 }
 

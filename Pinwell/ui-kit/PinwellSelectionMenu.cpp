@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
 #include "Pinwell/ui-kit/TextDirection.h"
 
@@ -82,7 +83,7 @@ QString PinwellSelectionMenu::accessibleLabel() const
 void PinwellSelectionMenu::relabel()
 {
     setAccessibleName(store().lookup(m_title));
-    setToolTip(displayText());
+    setPlainToolTip(this, displayText());
 }
 
 QString PinwellSelectionMenu::displayText() const

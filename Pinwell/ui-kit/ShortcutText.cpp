@@ -86,13 +86,13 @@ QString shortcutText(const QKeySequence& keys, AppLanguage language)
         const QKeyCombination combination = keys[i];
         const Qt::KeyboardModifiers held = combination.keyboardModifiers();
         QStringList parts;
-        // The logo key is Super on this desktop, a word no language changes.
-        if (held & Qt::MetaModifier)
-            parts.append(QStringLiteral("Super"));
         for (Qt::KeyboardModifier modifier :
              {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier})
             if (held & modifier)
                 parts.append(keyName(QString::fromLatin1(englishModifier(modifier)), language));
+        // The logo key is Super on this desktop, a word no language changes.
+        if (held & Qt::MetaModifier)
+            parts.append(QStringLiteral("Super"));
         const QString key = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
         if (!key.isEmpty())
             parts.append(keyName(key, language));
@@ -113,7 +113,7 @@ QString shortcutText(const CueShortcut& shortcut, const LanguageStore& language)
     // A key the toolkit does not know keeps the character it was stored with.
     QStringList parts;
     for (Qt::KeyboardModifier modifier :
-         {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier})
+         {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier, Qt::MetaModifier})
         if (shortcut.qtModifiers() & modifier)
             parts.append(modifierText(modifier, language));
     parts.append(shortcut.key.toUpper());

@@ -12,12 +12,12 @@ struct CueShortcut;
 
 // The name of a key combination as the person reads it in the program's language: the toolkit's
 // own names of the keys in that language ("Strg+K" in German, "Ctrl+K" in English, "Échap" for
-// Escape in French), Super for the logo key, modifiers in the order the desktop writes them
-// (Super, Ctrl, Alt, Shift) before the key. Every text that names a shortcut takes it from here.
+// Escape in French), Super for the logo key, modifiers in the order Ctrl, Alt, Shift, Super before
+// the key. Every text that names a shortcut takes it from here.
 QString shortcutText(const QKeySequence& keys, const LanguageStore& language);
 QString shortcutText(const QKeySequence& keys, AppLanguage language);
 
-// A shortcut the person chose ("Super+Umschalt+K" in German), its keys named as above.
+// A shortcut the person chose ("Umschalt+Super+K" in German), its keys named as above.
 QString shortcutText(const CueShortcut& shortcut, const LanguageStore& language);
 
 // One modifier's name on its own ("Strg" for Ctrl in German), for a gesture such as Ctrl and the

@@ -103,20 +103,20 @@ TEST(GlobalHotKeys, theRefusalSentenceIsTranslatedWholeWithTheCombinationInIt)
         Controller::Action action;
         QString german;
     } cases[] = {
-        {Controller::capture, "Editor öffnen: Super+Shift+F ist nicht verfügbar"},
-        {Controller::dashboard, "Dashboard öffnen: Super+Shift+F ist nicht verfügbar"},
-        {Controller::search, "Hinweise suchen: Super+Shift+F ist nicht verfügbar"},
-        {Controller::pause, "Pinwell pausieren / fortsetzen: Super+Shift+F ist nicht verfügbar"},
+        {Controller::capture, "Editor öffnen: Shift+Super+F ist nicht verfügbar"},
+        {Controller::dashboard, "Dashboard öffnen: Shift+Super+F ist nicht verfügbar"},
+        {Controller::search, "Hinweise suchen: Shift+Super+F ist nicht verfügbar"},
+        {Controller::pause, "Pinwell pausieren / fortsetzen: Shift+Super+F ist nicht verfügbar"},
     };
     for (const auto& c : cases) {
         const QString english = Controller::refusalText(c.action, superShiftF);
-        EXPECT_TRUE(english.contains(": Super+Shift+F is unavailable or reserved"))
+        EXPECT_TRUE(english.contains(": Shift+Super+F is unavailable or reserved"))
             << english.toStdString();
         for (const AppLanguage language : {AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
             store.setSelection(language);
             const QString shown = store.lookup(english);
             EXPECT_NE(shown, english) << rawValue(language).toStdString();
-            EXPECT_TRUE(shown.contains("Super+Shift+F")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("Shift+Super+F")) << shown.toStdString();
             EXPECT_FALSE(shown.contains("{0}")) << shown.toStdString();
         }
         store.setSelection(AppLanguage::de);
@@ -128,9 +128,9 @@ TEST(GlobalHotKeys, theRefusalSentenceIsTranslatedWholeWithTheCombinationInIt)
                              Controller::refusalText(Controller::capture, superShiftK);
     const QStringList shown = store.lookup(twoLines).split('\n');
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].startsWith("Pinwell pausieren / fortsetzen: Super+Shift+F"))
+    EXPECT_TRUE(shown[0].startsWith("Pinwell pausieren / fortsetzen: Shift+Super+F"))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].startsWith("Editor öffnen: Super+Shift+K")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("Editor öffnen: Shift+Super+K")) << shown[1].toStdString();
 }
 
 TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)

@@ -7,6 +7,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
@@ -17,6 +18,15 @@ using Range = StatusMenuClearRange;
 
 namespace {
 
+// An item's words as a person reads them: the marks that keep a cue's title in its own direction
+// say nothing.
+QString readTitle(const QAction& action)
+{
+    QString text = action.text();
+    text.removeIf([](QChar c) { return c.unicode() == 0x2068 || c.unicode() == 0x2069; });
+    return text;
+}
+
 // The menu's entries as a person reads them: titles, "---" for separators, submenus indented.
 QStringList entries(const QMenu& menu, const QString& indent = {})
 {
@@ -26,7 +36,7 @@ QStringList entries(const QMenu& menu, const QString& indent = {})
             lines.append(indent + "---");
             continue;
         }
-        QString line = indent + action->text();
+        QString line = indent + readTitle(*action);
         if (!action->isEnabled())
             line += " (off)";
         if (action->isChecked())
@@ -41,7 +51,7 @@ QStringList entries(const QMenu& menu, const QString& indent = {})
 QAction* item(const QMenu& menu, const QString& title)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text() == title)
+        if (readTitle(*action) == title)
             return action;
         if (action->menu())
             if (QAction* inner = item(*action->menu(), title))
@@ -102,7 +112,7 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
         {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
         // A language without a singular still asks of exactly one in a sentence of its own.
-        {AppLanguage::ja, 1, Range::all, "最後の付箋を削除しますか？"},
+        {AppLanguage::ja, 1, Range::all, "唯一の付箋を削除しますか？"},
         {AppLanguage::ja, 2, Range::all, "2枚の付箋をすべて削除しますか？"},
         {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
         // Arabic counts cues with the words that agree with the number.
@@ -445,8 +455,61 @@ TEST(StatusMenu, aRecentCueReadsAsWrittenWithItsAmpersand)
     status.refillMenu();
     QAction* recent = item(status.menu(), "Tom && Jerry <b>x</b>");
     ASSERT_TRUE(recent) << entries(status.menu()).join('\n').toStdString();
-    EXPECT_EQ(QAction(recent->text()).iconText(), "Tom & Jerry <b>x</b>");
+    EXPECT_EQ(QAction(readTitle(*recent)).iconText(), "Tom & Jerry <b>x</b>");
     EXPECT_EQ(recent->toolTip(), plainToolTip("Tom & Jerry <b>x</b>"));
+}
+
+// A screen reader hears an item's keys in the words the menu shows beside them, in the chosen
+// language, not the toolkit's ("Meta+Shift+H"); and a recent cue by its words alone, without the
+// marks that keep them in their own direction on screen.
+TEST(StatusMenu, theKeysAndTitlesReadAreTheOnesShown)
+{
+    const struct {
+        AppLanguage language;
+        const char* item;
+        const char* keys;
+    } rows[] = {
+        {AppLanguage::en, "Open Dashboard…", "Shift+Super+H"},
+        {AppLanguage::en, "Note…", "Shift+Super+K"},
+        {AppLanguage::en, "Settings…", "Ctrl+,"},
+        {AppLanguage::en, "Quit Pinwell", "Ctrl+Q"},
+        {AppLanguage::de, "Search Cues…", "Umschalt+Super+F"},
+        {AppLanguage::de, "Quit Pinwell", "Strg+Q"},
+        {AppLanguage::ar, "Pause Pinwell", "Shift+Super+P"},
+    };
+    AppFixture f;
+    f.completeOnboarding();
+    Continuation cue = cueCreated(f.clock.now().addSecs(-60));
+    cue.payload = ContinuationPayload::note(QStringLiteral("Buy milk!"));
+    f.writeCueFile(ContinuationStore::encode({cue}, {}));
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    QMenu& menu = status.menu();
+    // What a screen reader is given for the item titled `title`, found through the menu.
+    const auto read = [&](const QString& title) -> QAccessibleInterface* {
+        QAction* action = item(menu, title);
+        QMenu* owner = action ? qobject_cast<QMenu*>(action->parent()) : nullptr;
+        QAccessibleInterface* node = owner ? QAccessible::queryAccessibleInterface(owner) : nullptr;
+        for (int i = 0; node && i < node->childCount(); ++i)
+            if (node->child(i)->object() == action)
+                return node->child(i);
+        return nullptr;
+    };
+    for (const auto& row : rows) {
+        f.language.setSelection(row.language);
+        status.refillMenu();
+        const QString title = f.language.lookup(QString::fromUtf8(row.item));
+        QAccessibleInterface* node = read(title);
+        ASSERT_TRUE(node) << title.toStdString() << "\n" << entries(menu).join('\n').toStdString();
+        EXPECT_EQ(node->text(QAccessible::Name), title);
+        EXPECT_EQ(node->text(QAccessible::Accelerator), QString::fromUtf8(row.keys))
+            << rawValue(row.language).toStdString() << " " << row.item;
+    }
+    QAccessibleInterface* recent = read(QStringLiteral("Buy milk!"));
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(recent->text(QAccessible::Name), QStringLiteral("Buy milk!"));
+    EXPECT_EQ(recent->text(QAccessible::Description), QStringLiteral("Buy milk!"));
 }
 
 // Which ranges hold cues changes with the time alone: each opening of the menu asks again.

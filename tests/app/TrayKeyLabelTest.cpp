@@ -19,11 +19,11 @@ TEST(TrayKeyLabel, namesTheKeysAsTheLanguageDoes)
         const char* shown;
     } cases[] = {
         {AppLanguage::en, "Ctrl+,", Qt::LeftToRight, "Ctrl+,"},
-        {AppLanguage::en, "Meta+Shift+H", Qt::LeftToRight, "Super+Shift+H"},
+        {AppLanguage::en, "Meta+Shift+H", Qt::LeftToRight, "Shift+Super+H"},
         {AppLanguage::de, "Ctrl+,", Qt::LeftToRight, "Strg+,"},
-        {AppLanguage::de, "Meta+Shift+H", Qt::LeftToRight, "Super+Umschalt+H"},
+        {AppLanguage::de, "Meta+Shift+H", Qt::LeftToRight, "Umschalt+Super+H"},
         {AppLanguage::es, "Ctrl+Q", Qt::LeftToRight, "Control+Q"},
-        {AppLanguage::fr, "Meta+Shift+P", Qt::LeftToRight, "Super+Maj+P"},
+        {AppLanguage::fr, "Meta+Shift+P", Qt::LeftToRight, "Maj+Super+P"},
         // In a right-to-left menu the combination stays in the order it is pressed.
         {AppLanguage::ar, "Ctrl+,", Qt::RightToLeft, "\u2066Ctrl+,\u2069"},
     };

@@ -2,6 +2,7 @@
 #include "Pinwell/composer/ChecklistEditor.h"
 #include "ComposerViewFixture.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,6 +138,20 @@ TEST_F(ChecklistEditorTest, AnInputMethodsCompositionKeepsReturnAndEscape)
     QCoreApplication::sendEvent(row(0), &commit);
     settleRows();
     EXPECT_EQ(vm.checklist().checklistDrafts().mid(0, 2), QStringList({"x", "y"}));
+}
+
+// "Add step" and the library menu stand on one row with an arrow region behind it.
+TEST_F(ChecklistEditorTest, TheToolbarRowHasTheArrowBehindItsButtons)
+{
+    QWidget* addStep = editor().addStepButton();
+    QWidget* toolbar = addStep->parentWidget();
+    ASSERT_TRUE(toolbar);
+    auto* region =
+        toolbar->findChild<PinwellArrowCursorRegion*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->geometry(), toolbar->rect());
+    EXPECT_EQ(toolbar->children().first(), region) << "the buttons stand in front of it";
+    EXPECT_TRUE(toolbar->isAncestorOf(editor().findChild<QWidget*>("savedChecklists")));
 }
 
 TEST_F(ChecklistEditorTest, AddStepAppendsARowAndTheLibraryOffersCompletedChecklists)

@@ -9,6 +9,7 @@
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -25,6 +26,43 @@ using namespace pinwell;
 using namespace pinwell::test::composer;
 
 namespace {
+
+// The arrow region laid behind the row that holds `control`, if any: its row holds the control,
+// and the control stands in front of it.
+PinwellArrowCursorRegion* arrowBehind(const QWidget* control)
+{
+    for (const QWidget* row = control->parentWidget(); row; row = row->parentWidget()) {
+        auto* region =
+            row->findChild<PinwellArrowCursorRegion*>(QString(), Qt::FindDirectChildrenOnly);
+        if (region && region->geometry() == row->rect() && row->children().first() == region)
+            return region;
+    }
+    return nullptr;
+}
+
+// The header row and the action row lie on an arrow region: their plain parts show the arrow,
+// their buttons keep their pointing hand.
+TEST_F(ComposerViewTest, TheHeaderAndActionRowsKeepTheArrowBehindTheirControls)
+{
+    PinwellArrowCursorRegion* header = arrowBehind(view->breadcrumb());
+    PinwellArrowCursorRegion* action = arrowBehind(view->leaveButton());
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(action);
+    EXPECT_NE(header, action);
+    EXPECT_EQ(header->height(), 32);
+    EXPECT_EQ(action->height(), 32);
+    EXPECT_EQ(arrowBehind(view->findChild<CueTypeSelector*>()), header);
+
+    const auto pointAt = [&](const QWidget* widget) {
+        QTest::mouseMove(view->windowHandle(), widget->mapTo(view.get(), widget->rect().center()));
+        t.settle();
+    };
+    pointAt(view->breadcrumb());
+    EXPECT_TRUE(header->holdsArrow()) << "the place's name";
+    pointAt(view->leaveButton());
+    EXPECT_FALSE(action->holdsArrow()) << "the leave button keeps its pointing hand";
+    EXPECT_FALSE(header->holdsArrow());
+}
 
 TEST(ComposerGlyphsTest, EveryGlyphDecodesAndNamesMatchExactly)
 {

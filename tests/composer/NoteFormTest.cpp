@@ -206,8 +206,8 @@ TEST_F(NoteFormTest, TheReminderLinesAreEachLanguagesOwnSentence)
         {AppLanguage::id, u"Atur pengingat untuk besok pukul 09.00?",
          u"Terjadwal untuk besok pukul 09.00"},
         {AppLanguage::ja, u"リマインダーを設定 · 明日 · 9:00？", u"予定あり · 明日 · 9:00"},
-        {AppLanguage::simplified, u"设置提醒 · 明天 · 09:00？", u"已安排 · 明天 · 09:00"},
-        {AppLanguage::traditional, u"設定提醒 · 明天 · 上午9:00？", u"已排程 · 明天 · 上午9:00"},
+        {AppLanguage::simplified, u"要在明天 09:00 设置提醒吗？", u"已安排 · 明天 · 09:00"},
+        {AppLanguage::traditional, u"要在明天 上午9:00 設定提醒嗎？", u"已排程 · 明天 · 上午9:00"},
         {AppLanguage::ar, u"ضبط تذكير · غدًا · ٩:٠٠ ص؟", u"مجدول · غدًا · ٩:٠٠ ص"},
     };
     const auto plain = [](QString text) {

@@ -828,7 +828,8 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     language.setSelection(GetParam());
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime due(now.date().addDays(3), QTime(14, 5), QTimeZone::utc());
+    // An evening time: Traditional Chinese names the evening (晚上) apart from the afternoon.
+    const QDateTime due(now.date().addDays(3), QTime(21, 47), QTimeZone::utc());
     Continuation reminded = cueAtApplication("org.gnome.TextEditor", "Text Editor",
                                              ContinuationPayload::note("Send the invoice"), 90);
     reminded.noteReminderAt = due;
@@ -896,9 +897,11 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
                                reminded.id.toString(QUuid::WithoutBraces)})
                   .end,
               ProcessEnd::exited(0));
-    // The panel's Reminder row: its state, " · " and the date in the language's own form.
+    // The panel's Reminder row: its state, " · " and the date in the language's own form, its
+    // time written as the table's rows write it.
     const QString date =
         localizedDateText(due, QStringLiteral("EEEMMMdyyyyjm"), QTimeZone::utc(), code);
+    EXPECT_TRUE(date.contains(localizedShortTime(due, QTimeZone::utc(), language))) << date;
     EXPECT_TRUE(waitUntil([&] {
         for (const AtspiNode& label : window->findAll("label"))
             if (label.name().endsWith(QStringLiteral(" · ") + date))
@@ -909,10 +912,12 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     keepScreenshot(desktop, QStringLiteral("dashboard-%1.png").arg(code));
 }
 
-INSTANTIATE_TEST_SUITE_P(FourScripts, DashboardLanguageJourney,
+INSTANTIATE_TEST_SUITE_P(Scripts, DashboardLanguageJourney,
                          ::testing::Values(AppLanguage::en, AppLanguage::de, AppLanguage::ja,
-                                           AppLanguage::ar),
-                         [](const auto& info) { return rawValue(info.param).toStdString(); });
+                                           AppLanguage::traditional, AppLanguage::ar),
+                         [](const auto& info) {
+                             return rawValue(info.param).remove(u'-').toStdString();
+                         });
 
 // Journey 11: a link left without a preview (previews are off at first) shows its address and
 // message on its card, not an empty card under its "Link" header. The card's menu is the

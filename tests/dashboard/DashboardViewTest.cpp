@@ -30,10 +30,12 @@
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/ui-kit/AccessibilityHiding.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "tests/support/EnglishLanguage.h"
+#include "tests/support/PlainToolTips.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -58,6 +60,14 @@ namespace {
 using test::controller::Controller;
 
 using DashboardViewFixture = test::ShownDashboard;
+
+// Every tooltip of the window is set the kit's one way: shown as written, and read by a screen
+// reader as the same plain words.
+TEST_F(DashboardViewFixture, everyTooltipIsPlainWordsForTheEyeAndTheEar)
+{
+    open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
+    EXPECT_EQ(test::toolTipsNotPlain(*view), QStringList());
+}
 
 TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList)
 {
@@ -150,8 +160,8 @@ TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
     };
     EXPECT_TRUE(running());
     EXPECT_TRUE(says("Message closes automatically"));
-    EXPECT_EQ(dismiss->toolTip(),
-              QStringLiteral("The message hides automatically. Undo stays available."));
+    EXPECT_EQ(dismiss->toolTip(), plainToolTip(QStringLiteral(
+                                      "The message hides automatically. Undo stays available.")));
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(bar, &enter);
@@ -163,7 +173,7 @@ TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
     QCoreApplication::sendEvent(bar, &leave);
     EXPECT_FALSE(running()) << "the keyboard still holds it";
     EXPECT_TRUE(says("Countdown paused"));
-    EXPECT_EQ(dismiss->toolTip(), QStringLiteral("Countdown paused"));
+    EXPECT_EQ(dismiss->toolTip(), plainToolTip(QStringLiteral("Countdown paused")));
     const QImage unfocused = dismiss->grab().toImage();
     dismiss->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
@@ -410,7 +420,7 @@ TEST_F(DashboardViewFixture, sidebarRowsReadTheirChoiceAsAStateAndTypeRowsSayWha
     EXPECT_EQ(read("Note, 1"), typeButton(true));
     EXPECT_EQ(read("Link, 0"), typeButton(false));
     EXPECT_EQ(named(QStringLiteral("Note, 1"))->toolTip(),
-              QStringLiteral("Clears the Type filter."));
+              plainToolTip(QStringLiteral("Clears the Type filter.")));
 }
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)

@@ -82,8 +82,7 @@ void backUpDeleteAllAndRestore(Day& day)
     ASSERT_TRUE(pressButton(*window, "Restore Backup…"));
     ASSERT_TRUE(chooseFile(*day.application, "Restore Backup…", backup, "Open")) << day.log();
     const auto counts = window->waitFor(
-        "label",
-        QStringLiteral("%1 cues to restore · 0 cues already present or deleted").arg(count));
+        "label", QStringLiteral("Ready to restore: %1 · Already present or deleted: 0").arg(count));
     ASSERT_TRUE(counts) << day.log();
     scrollIntoView(day.desktop, *window, *counts);
     day.screenshot("day-restore.png", settledExtents(*window).value_or(QRect()));
@@ -91,9 +90,7 @@ void backUpDeleteAllAndRestore(Day& day)
     ASSERT_TRUE(restore && restore->press());
     const auto confirm = otherButton(*day.application, "Restore cues", *restore);
     ASSERT_TRUE(confirm && confirm->press()) << day.log();
-    EXPECT_TRUE(window->waitFor(
-        "label",
-        QStringLiteral("Restored %1 cues. Skipped 0 existing or deleted cues.").arg(count)))
+    EXPECT_TRUE(window->waitFor("label", QStringLiteral("Restored: %1 · Skipped: 0").arg(count)))
         << day.log();
     EXPECT_TRUE(waitUntil([&] { return storedIds(day) == before; }))
         << "the cues are not all back in the file";

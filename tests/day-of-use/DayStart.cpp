@@ -18,13 +18,13 @@ void chooseComposerShortcut(Day& day, const AtspiNode& gettingStarted)
     ASSERT_TRUE(recorder->press());
     ASSERT_TRUE(waitUntil([&] { return shownShortcut(*recorder) == "Recording…"; }));
     ASSERT_TRUE(day.desktop.input().pressChord("Super+Shift+J"));
-    EXPECT_TRUE(waitUntil([&] { return shownShortcut(*recorder) == "Super+Shift+J"; }))
+    EXPECT_TRUE(waitUntil([&] { return shownShortcut(*recorder) == "Shift+Super+J"; }))
         << "the recorder shows " << shownShortcut(*recorder).toStdString();
     ASSERT_TRUE(closeWindow(day, *settings)) << "Alt+F4 left the settings window open";
 
     const auto keys = gettingStarted.waitFor({}, "Open composer");
     ASSERT_TRUE(keys) << "the last step shows no key caps";
-    EXPECT_TRUE(waitUntil([&] { return shownShortcut(*keys) == "Super+Shift+J"; }))
+    EXPECT_TRUE(waitUntil([&] { return shownShortcut(*keys) == "Shift+Super+J"; }))
         << "the key caps read " << shownShortcut(*keys).toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "Pinwell/storage/RecentlyDeletedCue.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellMenuButton.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -336,7 +337,7 @@ TEST_F(InspectorTest, copyCuePutsThePlainTextOnTheClipboardAndSaysCopiedBriefly)
     EXPECT_EQ(clipboard.held, "read\n\nhttps://example.com/");
     EXPECT_TRUE(inspector->copiedWholeCue());
     settle();
-    EXPECT_EQ(inspector->findChild<QWidget*>("cueActions")->toolTip(), "Copied");
+    EXPECT_EQ(inspector->findChild<QWidget*>("cueActions")->toolTip(), plainToolTip("Copied"));
     t.clock.advance(1000ms);
     inspector->copyWholeCue();
     t.clock.advance(1000ms);

@@ -9,6 +9,8 @@
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "tests/support/PlainToolTips.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -265,6 +267,19 @@ TEST_F(InspectorTest, theCapturedFromNameTakesTheRowsWidthAndKeepsItsWordsWhole)
 // The cue actions button is a plain grey glyph: under the pointer no plate comes in behind it
 // and the glyph keeps its grey, so the dots stay as easy to see as at rest. A press opens the
 // cue's menu below it; its tooltip and name stay those of the cue actions.
+// Every tooltip of the inspector, for a cue and for one in Recently Deleted, is set the kit's one
+// way: shown as written, and read by a screen reader as the same plain words.
+TEST_F(InspectorTest, everyTooltipIsPlainWordsForTheEyeAndTheEar)
+{
+    const Continuation cue = cueOf(ContinuationPayload::link("https://example.com/<b>"));
+    t.load({cue});
+    show(cue.id);
+    EXPECT_EQ(test::toolTipsNotPlain(*inspector), QStringList());
+    inspector->setRecoveryMode(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::toolTipsNotPlain(*inspector), QStringList());
+}
+
 TEST_F(InspectorTest, theCueActionsButtonKeepsItsPlainGlyphUnderThePointerAndOpensTheMenu)
 {
     const Continuation cue = cueOf(ContinuationPayload::note("Call the bank"));
@@ -285,7 +300,7 @@ TEST_F(InspectorTest, theCueActionsButtonKeepsItsPlainGlyphUnderThePointerAndOpe
             largest =
                 std::max(largest, std::abs(qGray(hovered.pixel(x, y)) - qGray(rest.pixel(x, y))));
     EXPECT_LE(largest, 1) << "the button looks other under the pointer than at rest";
-    EXPECT_EQ(more->toolTip(), QStringLiteral("Cue actions"));
+    EXPECT_EQ(more->toolTip(), plainToolTip(QStringLiteral("Cue actions")));
     EXPECT_EQ(more->accessibleName(), QStringLiteral("Cue actions"));
 
     QTest::mousePress(more, Qt::LeftButton, {}, QPoint(12, 12));

@@ -88,6 +88,39 @@ TEST_F(Reminders, dayLabelsAreWrittenAsEachLanguageWritesDates)
     }
 }
 
+// After other words of its line (a table row's place) the day word is written as inside a
+// sentence: German "morgen" is tomorrow, where "Morgen" would read as the morning; opening a
+// line it stays the label's word.
+TEST_F(Reminders, aDayWordAfterOtherWordsIsWrittenAsInsideASentence)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const QDateTime tomorrow = at(2026, 1, 6, 21, 47);
+    const QDateTime today = at(2026, 1, 5, 21, 47);
+    const struct {
+        AppLanguage language;
+        const char16_t* opening;
+        const char16_t* afterText;
+        const char16_t* todayAfterText;
+    } cases[] = {
+        {AppLanguage::en, u"Tomorrow · 9:47\u202FPM", u"Tomorrow · 9:47\u202FPM",
+         u"Today · 9:47\u202FPM"},
+        {AppLanguage::de, u"Morgen · 21:47", u"morgen · 21:47", u"heute · 21:47"},
+        {AppLanguage::es, u"Mañana · 21:47", u"mañana · 21:47", u"hoy · 21:47"},
+        {AppLanguage::fr, u"Demain · 21:47", u"demain · 21:47", u"aujourd’hui · 21:47"},
+        {AppLanguage::id, u"Besok · 21.47", u"besok · 21.47", u"hari ini · 21.47"},
+        {AppLanguage::ja, u"明日 · 21:47", u"明日 · 21:47", u"今日 · 21:47"},
+    };
+    for (const auto& c : cases) {
+        store.setSelection(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        EXPECT_EQ(reminderDateLabel(tomorrow, now, utc, store), QString::fromUtf16(c.opening));
+        EXPECT_EQ(reminderDateLabel(tomorrow, now, utc, store, ReminderLabelPlace::afterText),
+                  QString::fromUtf16(c.afterText));
+        EXPECT_EQ(reminderDateLabel(today, now, utc, store, ReminderLabelPlace::afterText),
+                  QString::fromUtf16(c.todayAfterText));
+    }
+}
+
 TEST_F(Reminders, timeAlertFollowsTheReportThenTheFallback)
 {
     const Continuation future = noteAt(now.addSecs(3600));

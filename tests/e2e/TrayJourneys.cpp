@@ -4,6 +4,7 @@
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/TrayPanel.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -104,6 +105,103 @@ TEST(TrayJourney, theMenuOpensWithTheClearRangesOfThisMomentAndEveryGlyph)
     const auto after = clearRangesOffered(*application);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, std::pair(false, true));
+}
+
+namespace {
+
+QString inArabic(const char* english)
+{
+    return test::lookupIn(AppLanguage::ar, QString::fromUtf8(english));
+}
+
+// How many rows of `shot` hold ink in the columns `from` to `to` of `area`: ink is what differs
+// clearly from the area's background, read at its top left corner.
+int inkHeight(const QImage& shot, const QRect& area, int from, int to)
+{
+    const int background = qGray(shot.pixel(area.topLeft() + QPoint(1, 1)));
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = from; x <= to && !ink; ++x)
+            ink = std::abs(qGray(shot.pixel(x, y)) - background) > 80;
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+// The runs of columns of `area` that hold ink, left to right, two runs being apart by at least
+// `gap` empty columns.
+QList<std::pair<int, int>> inkRuns(const QImage& shot, const QRect& area, int gap)
+{
+    QList<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (inkHeight(shot, area, x, x) == 0)
+            continue;
+        if (!runs.isEmpty() && x - runs.last().second <= gap)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
+} // namespace
+
+// In Arabic the menu reads from the right: a recent cue's English title keeps its own order, with
+// its "…" after the last word kept, and a screen reader hears each item's keys in the words the
+// menu shows beside it.
+TEST(TrayJourney, inArabicAnEnglishTitleKeepsItsOrderAndTheKeysReadAsShown)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    const QString note = QStringLiteral(
+        "Buy milk and a very long list of things for the weekend at the lake with everyone");
+    PinwellHome::write(
+        desktop.home().cueFile(),
+        ContinuationStore::encode(
+            {noteCreated(QDateTime::currentDateTimeUtc().addSecs(-5 * 60), note)}, {}));
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }))
+        << pinwell.logTail();
+
+    const auto dashboard =
+        openTrayMenuAt(desktop, pinwell.pid(), *application, inArabic("Open Dashboard…"));
+    ASSERT_TRUE(dashboard) << pinwell.logTail();
+    EXPECT_EQ(dashboard->keyBinding(), QStringLiteral("Shift+Super+H"));
+    const auto quit = waitShowing(*application, "menu item", inArabic("Quit Pinwell"));
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->keyBinding(), QStringLiteral("Ctrl+Q"));
+
+    std::optional<AtspiNode> recent;
+    for (const AtspiNode& item : application->findAll("menu item"))
+        if (item.name().startsWith(QStringLiteral("Buy milk")) && item.has(AtspiState::showing))
+            recent = item;
+    ASSERT_TRUE(recent) << "no recent cue in the menu";
+    EXPECT_TRUE(recent->name().endsWith(QChar(0x2026))) << recent->name().toStdString();
+    const auto area = settledExtents(*recent);
+    const auto menuTop = dashboard->screenExtents();
+    const auto menuBottom = quit->screenExtents();
+    ASSERT_TRUE(area && menuTop && menuBottom);
+    const QImage shot = desktop.capture();
+    keepScreenshot(shot.copy(menuTop->united(*menuBottom).adjusted(-8, -8, 8, 8)),
+                   "tray-menu-ar.png");
+    // Read from the left: the title, then the cue's glyph at the right end. The title ends in
+    // the three low dots of "…" on its right, after its last word; it starts on its left with
+    // the capital of "Buy".
+    const QRect line = area->adjusted(2, 2, -2, -2);
+    const QList<std::pair<int, int>> runs = inkRuns(shot, line, 6);
+    ASSERT_GE(runs.size(), 2) << "no title and glyph in the item";
+    const int titleLeft = runs.first().first;
+    const int titleRight = runs.at(runs.size() - 2).second;
+    EXPECT_LE(inkHeight(shot, line, titleRight - 5, titleRight), 4)
+        << "the title does not end in \"…\" on its right";
+    EXPECT_GE(inkHeight(shot, line, titleLeft, titleLeft + 5), 8)
+        << "the title does not start with a letter on its left";
 }
 
 // A cue marked done from a link while the tray menu is open leaves the menu open under the

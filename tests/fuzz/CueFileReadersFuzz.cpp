@@ -2,7 +2,8 @@
 // QJsonDocument take and refuse the same texts and read every value alike, except that the
 // outline reader tells of keys Qt does not read as one value each (a key given twice in one
 // object, of which Qt keeps one copy), which the store refuses. And a file the store takes, it
-// writes back, through its own save, as what it read.
+// writes back, through its own save, as what it read: the writer escapes what a reader would
+// drop or set apart (a U+FEFF that begins a string or a key).
 #include "FuzzSupport.h"
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/model/JsonTree.h"
@@ -83,6 +84,74 @@ const QString& cueFilePath()
     return path;
 }
 
+// Whether two JSON values read alike, as the program reads values: strings by their text (Qt
+// compares strings as it stores them, the bytes of the file where it read them plain, so a
+// leading byte order mark it drops on reading still counts there), numbers by their value.
+bool readAlike(const QJsonValue& a, const QJsonValue& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isString())
+        return a.toString() == b.toString();
+    if (a.isDouble())
+        return sameNumber(a.toDouble(), b.toDouble()) || a.toDouble() == b.toDouble();
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!readAlike(x.at(i), y.at(i)))
+                return false;
+        return true;
+    }
+    if (a.isObject()) {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        if (x.keys() != y.keys())
+            return false;
+        for (const QString& key : x.keys())
+            if (!readAlike(x.value(key), y.value(key)))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
+QByteArray readCueFile()
+{
+    QFile file(cueFilePath());
+    require(file.open(QIODevice::ReadOnly), "the saved cue file can be read");
+    return file.readAll();
+}
+
+// The file's object as Qt reads it, without the members the store reads (compared as values):
+// the members it does not know.
+QJsonObject otherMembers(const QByteArray& file)
+{
+    QJsonObject object = QJsonDocument::fromJson(file).object();
+    for (const char* known : {"continuations", "recentlyDeleted", "schemaVersion"})
+        object.remove(QLatin1String(known));
+    return object;
+}
+
+// The saved file is taken again, by the store too, and holds what was read.
+void requireReadBack(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted)
+{
+    const auto reread = ContinuationStore::decode(readCueFile());
+    require(bool(reread), "a saved cue file is read again");
+    require(reread.value().cues == cues, "a saved cue file holds the cues that were read");
+    require(reread.value().deleted == deleted,
+            "a saved cue file holds the Recently Deleted that was read");
+    static const platform::SystemClock clock;
+    ContinuationStore again(cueFilePath(), clock);
+    const auto loaded = again.load();
+    require(bool(loaded) && loaded.value() == cues, "the store takes the cue file it saved");
+}
+
+// A file the store takes, it writes back, through its own save, as what it read: every value, the
+// members it does not know too, reads back the same. Then each cue written anew from its values
+// reads back the same as well.
 void compareWriteBack(const QByteArray& bytes)
 {
     const auto read = ContinuationStore::decode(bytes);
@@ -99,14 +168,24 @@ void compareWriteBack(const QByteArray& bytes)
     if (!loaded)
         return; // refused on its cues' attachments: never written
     require(bool(store.updateAll({})), "a cue file that was read can be saved");
-    QFile written(cueFilePath());
-    require(written.open(QIODevice::ReadOnly), "the saved cue file can be read");
-    const auto reread = ContinuationStore::decode(written.readAll());
-    require(bool(reread), "a saved cue file is read again");
-    require(reread.value().cues == loaded.value(),
-            "a saved cue file holds the cues that were read");
-    require(reread.value().deleted == read.value().deleted,
-            "a saved cue file holds the Recently Deleted that was read");
+    requireReadBack(loaded.value(), read.value().deleted);
+
+    const QByteArray written = readCueFile();
+    require(readAlike(otherMembers(written), otherMembers(bytes)),
+            "a saved cue file keeps the members of its object as they were");
+    const QJsonArray writtenCues = QJsonDocument::fromJson(written)["continuations"].toArray();
+    require(writtenCues.size() == read.value().cues.size(), "a saved cue file keeps every cue");
+    for (qsizetype i = 0; i < writtenCues.size(); ++i) {
+        QJsonObject expected = read.value().cueObject(i);
+        if (store.renewedIdentities() > 0) // a repeated identity is given anew
+            expected.insert("id", writtenCues.at(i)["id"]);
+        require(readAlike(writtenCues.at(i), expected),
+                "a saved cue keeps its JSON as it was read, members it does not know too");
+    }
+
+    require(bool(store.write(loaded.value(), read.value().deleted)),
+            "cues that were read can be written anew");
+    requireReadBack(loaded.value(), read.value().deleted);
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // The "pinwell:" URL command parser, fed the way commands arrive: a command-line argument or a
 // handed-over text read as a strict URL. Whatever it accepts must be something the program can
-// act on and keep: a note text that is neither empty nor over the limit, and a "later" time that
-// the cue file can hold. A command handed to the first instance travels as the URL's encoded
-// text and must mean the same there.
+// act on and keep: a note text that is neither empty nor over the limit and was sent as UTF-8, a
+// "later" time that the cue file can hold. A command handed to the first instance travels as the
+// URL's encoded text and must mean the same there.
 #include "FuzzSupport.h"
 #include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/model/UnicodeText.h"
 
+#include <QStringDecoder>
 #include <cmath>
 
 using namespace pinwell;
@@ -26,6 +27,23 @@ void checkText(const QString& text, bool mayBeEmpty)
             "a command text stays within the limit");
 }
 
+// Whether the bytes of the "text" item taken (the last one), percent-decoded, are UTF-8: a text
+// made of other bytes is refused, never taken as replacement characters.
+bool textIsUtf8(const QUrl& url)
+{
+    QByteArray taken;
+    for (const QByteArray& item : url.query(QUrl::FullyEncoded).toUtf8().split('&')) {
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray name = equals < 0 ? item : item.left(equals);
+        if (QUrl::fromPercentEncoding(name) == u"text")
+            taken =
+                equals < 0 ? QByteArray() : QByteArray::fromPercentEncoding(item.mid(equals + 1));
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(taken);
+    return !decoder.hasError();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -34,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
     if (!link)
         return 0;
+    if (link->kind() == PinwellLink::Kind::leave || link->kind() == PinwellLink::Kind::compose)
+        require(textIsUtf8(url), "a taken text was sent as UTF-8");
     if (const auto* leave = std::get_if<PinwellLink::Leave>(&link->value))
         checkText(leave->text, false);
     if (const auto* compose = std::get_if<PinwellLink::Compose>(&link->value))

@@ -49,7 +49,7 @@ const QMap<QString, QStringList>& sampleValues()
         {"file-kind", {"PDF"}},
         {"file-name", {"cues.json"}},
         {"place", {"github.com"}},
-        {"shortcut", {"Super+Shift+K"}},
+        {"shortcut", {"Shift+Super+K"}},
         {"date", {"tomorrow morning"}},
         {"expression", {"tomorrow morning"}},
         {"weekday", {"Friday"}},

@@ -179,8 +179,8 @@ TEST(IndonesianCatalog, WritesKindsAndStatesInLowerCaseInsideASentence)
 {
     static const QRegularExpression sentence("[.?!]$|[.?!] ");
     static const QRegularExpression capitalInside(
-        "(?<=[a-z,] )(Catatan|Daftar|Tautan|File|Selesai|Menunggu|Nanti|Kisi|Jenis|Kapsul|"
-        "Penanda)\\b");
+        "(?<=[a-z,] )(Catatan|Daftar|Tautan|File|Selesai|Menunggu|Nanti|Ditunda|Kisi|Jenis|"
+        "Kapsul|Penanda)\\b");
     EXPECT_TRUE(
         QStringLiteral("Mempelajari frasa dari Catatan yang Anda simpan.").contains(capitalInside));
     EXPECT_FALSE(

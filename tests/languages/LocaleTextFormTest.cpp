@@ -52,7 +52,7 @@ TEST(LocaleTextForm, KeyCombinationsStandIsolatedInRightToLeftText)
         QString shown;
     } cases[] = {
         {"Settings uses Ctrl+,.", "Settings uses " + isolated("Ctrl+,") + "."},
-        {"press Super+Shift+K now", "press " + isolated("Super+Shift+K") + " now"},
+        {"press Shift+Super+K now", "press " + isolated("Shift+Super+K") + " now"},
         {"(Ctrl+Z)", "(" + isolated("Ctrl+Z") + ")"},
         {"Enter adds a step · Ctrl+Enter saves",
          "Enter adds a step · " + isolated("Ctrl+Enter") + " saves"},
@@ -94,9 +94,9 @@ TEST_F(ShownInArabic, CatalogLinesFollowTheLocale)
                     .contains(isolated("Ctrl+,")));
     // A combination filled into a template is isolated as well.
     EXPECT_TRUE(store
-                    .lookup("Search cues: Super+Shift+, is unavailable or reserved by another "
+                    .lookup("Search cues: Shift+Super+, is unavailable or reserved by another "
                             "app. Choose another shortcut.")
-                    .contains(isolated("Super+Shift+,")));
+                    .contains(isolated("Shift+Super+,")));
     // A number the template pass finds in a filled English text is written in the locale too.
     // and a count message gives it the words that agree with it.
     EXPECT_EQ(store.lookup("5 minutes"), QString::fromUtf8("٥ دقائق"));

@@ -177,7 +177,7 @@ TEST(CountMessages, TakeTheFormsOfEachLanguagesCategories)
           "¿Eliminar 101 avisos de los últimos 15 minutos?"}},
         {AppLanguage::ja,
          all,
-         {"0枚の付箋をすべて削除しますか？", "最後の付箋を削除しますか？",
+         {"0枚の付箋をすべて削除しますか？", "唯一の付箋を削除しますか？",
           "2枚の付箋をすべて削除しますか？", "3枚の付箋をすべて削除しますか？",
           "11枚の付箋をすべて削除しますか？", "100枚の付箋をすべて削除しますか？",
           "101枚の付箋をすべて削除しますか？"}},

@@ -15,7 +15,7 @@ TEST(CueShortcut, defaults)
     EXPECT_EQ(defaults["dashboard"], (CueShortcut{4, "h", 0x120000}));
     EXPECT_EQ(defaults["search"], (CueShortcut{3, "f", 0x120000}));
     EXPECT_EQ(defaults["pause"], (CueShortcut{35, "p", 0x120000}));
-    EXPECT_EQ(defaults["capture"].displayString(), "Super+Shift+K");
+    EXPECT_EQ(defaults["capture"].displayString(), "Shift+Super+K");
     EXPECT_EQ(defaults["pause"].modifiers, 1179648u);
 }
 
@@ -33,10 +33,10 @@ TEST(CueShortcut, displayAndTheToolkitsModifiers)
         Qt::KeyboardModifiers modifiers;
     };
     const Case cases[] = {
-        {{40, "k", all}, "Super+Ctrl+Alt+Shift+K", allKeys},
-        {{40, "k", all | capsLock | function}, "Super+Ctrl+Alt+Shift+K", allKeys},
+        {{40, "k", all}, "Ctrl+Alt+Shift+Super+K", allKeys},
+        {{40, "k", all | capsLock | function}, "Ctrl+Alt+Shift+Super+K", allKeys},
         {{40, "k", CueShortcut::super | CueShortcut::shift},
-         "Super+Shift+K",
+         "Shift+Super+K",
          Qt::MetaModifier | Qt::ShiftModifier},
         {{0, "\u00e9", CueShortcut::alt}, "Alt+\u00c9", Qt::AltModifier},
         {{18, "1", CueShortcut::control}, "Ctrl+1", Qt::ControlModifier},

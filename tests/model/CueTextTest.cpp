@@ -66,11 +66,62 @@ TEST(CueText, aCueIsCleanedWhereTextEntersIt)
     EXPECT_EQ(written.payload.as<ContinuationPayload::Checklist>()->items[0].text, "step one");
     EXPECT_EQ(written.linkMessage, "see");
     EXPECT_EQ(written.fileMessage, "fine");
-    EXPECT_EQ(written.context, cue.context) << "the place is the desktop's, as it was read";
+    EXPECT_EQ(written.context, cue.context) << "the place's names are the desktop's, as read";
 
     const Continuation all = cue_text::withCleanTexts(cue);
     EXPECT_EQ(all.context.windowTitle, "notes.txt");
     EXPECT_EQ(all.context.applicationName, "Editor");
     EXPECT_EQ(all.context.urlString, cue.context.urlString);
     EXPECT_EQ(all.payload, written.payload);
+}
+
+TEST(CueText, controlCharactersInAnAddressArePercentEncoded)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"https://example.com/a?b=c%20d", "https://example.com/a?b=c%20d"},
+        {QString::fromUtf8("https://example.com/\0x", 22), "https://example.com/%00x"},
+        // A terminal's hidden hyperlink and colour codes, a bell, C1 controls.
+        {"https://example.com/\x1B]8;;https://evil.example/\x07x\x1B[31m",
+         "https://example.com/%1B]8;;https://evil.example/%07x%1B[31m"},
+        {QString::fromUtf8("https://example.com/\xC2\x9B"
+                           "31m\xC2\x85"),
+         "https://example.com/%C2%9B31m%C2%85"},
+        {"https://example.com/\tline\r\nend\x7F", "https://example.com/%09line%0D%0Aend%7F"},
+        {QString::fromUtf8("https://b\xC3\xBC"
+                           "cher.example/\xE2\x80\xAE"),
+         QString::fromUtf8("https://b\xC3\xBC"
+                           "cher.example/\xE2\x80\xAE")},
+    };
+    for (const auto& [address, clean] : cases)
+        EXPECT_EQ(cue_text::cleanedAddress(address), clean) << address.toStdString();
+}
+
+// Where a cue points and where it belongs: a NUL or a terminal's escape in a link's address, a
+// page's address, an application id or a place key is cleaned where a cue enters (and where the cue
+// file is read), so that no backup or export of the program's own cues is refused for one.
+TEST(CueText, aCuesReferencesAreCleanedWhereItEnters)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::link(QString::fromUtf8("https://example.com/\0\x1B[2J", 25));
+    cue.context.applicationId = QString::fromUtf8("org.mozilla.firefox\0", 20);
+    cue.context.urlString = QStringLiteral("https://example.com/\x07");
+    cue.contextKey = QString::fromUtf8("browser::org.mozilla.firefox\0", 29);
+    cue.context.windowTitle = QString::fromUtf8("notes\0.txt", 10);
+    ASSERT_TRUE(cue_text::needsCleanReferences(cue));
+
+    for (const Continuation& clean :
+         {cue_text::withCleanReferences(cue), cue_text::withCleanWriting(cue)}) {
+        EXPECT_EQ(clean.payload.as<ContinuationPayload::Link>()->url,
+                  "https://example.com/%00%1B[2J");
+        EXPECT_EQ(clean.context.applicationId, "org.mozilla.firefox");
+        EXPECT_EQ(clean.context.urlString, "https://example.com/%07");
+        EXPECT_EQ(clean.contextKey, "browser::org.mozilla.firefox%00");
+        EXPECT_EQ(clean.context.windowTitle, cue.context.windowTitle);
+        EXPECT_FALSE(cue_text::needsCleanReferences(clean));
+    }
+    Continuation plain;
+    plain.payload = ContinuationPayload::link("https://example.com/");
+    plain.context.applicationId = "org.mozilla.firefox";
+    EXPECT_FALSE(cue_text::needsCleanReferences(plain));
+    EXPECT_EQ(cue_text::withCleanReferences(plain), plain);
 }

@@ -25,10 +25,10 @@ TEST(OnboardingShortcutKeys, AreNamedAndOrderedAsTheShortcutIsWrittenElsewhere)
         CueShortcut::control | CueShortcut::alt | CueShortcut::shift | CueShortcut::super;
     const std::pair<std::optional<CueShortcut>, QStringList> cases[] = {
         {std::nullopt, {}},
-        {shortcut("k", shiftSuper), {"Super", "Shift", "K"}},
+        {shortcut("k", shiftSuper), {"Shift", "Super", "K"}},
         {shortcut("1", CueShortcut::control | CueShortcut::alt | CueShortcut::super),
-         {"Super", "Ctrl", "Alt", "1"}},
-        {shortcut("é", everything), {"Super", "Ctrl", "Alt", "Shift", "É"}},
+         {"Ctrl", "Alt", "Super", "1"}},
+        {shortcut("é", everything), {"Ctrl", "Alt", "Shift", "Super", "É"}},
         {shortcut("k", 0), {}},           // no modifier
         {shortcut("k", 0x10000), {}},     // caps lock alone counts for nothing
         {shortcut(",", shiftSuper), {}},  // not a letter or digit
@@ -64,9 +64,9 @@ TEST_F(ShortcutMoment, PressesEachKeyInTurnThenPausesAndStartsAgain)
     EXPECT_EQ(message(), "Open Composer from anywhere.");
     EXPECT_TRUE(moment->keyRow()->isVisibleTo(moment.get()));
     const std::pair<std::chrono::milliseconds, std::optional<QString>> steps[] = {
-        {849ms, std::nullopt}, {1ms, "Super"}, {220ms, std::nullopt}, {360ms, "Shift"},
+        {849ms, std::nullopt}, {1ms, "Shift"}, {220ms, std::nullopt}, {360ms, "Super"},
         {220ms, std::nullopt}, {360ms, "K"},   {220ms, std::nullopt}, {360ms, std::nullopt},
-        {849ms, std::nullopt}, {1ms, "Super"},
+        {849ms, std::nullopt}, {1ms, "Shift"},
     };
     for (const auto& [wait, pressed] : steps) {
         clock.advance(wait);
@@ -117,10 +117,10 @@ TEST_F(ShortcutMoment, CapsAreWideEnoughForTheirNamesAndReadLeftToRight)
     EXPECT_LT(caps.at(0).x(), caps.at(1).x());
     EXPECT_EQ(caps.at(2).width(), OnboardingKeyRow::minimumCapWidth);
     const QFontMetrics metrics(pinwell::font(PinwellTextStyle::title, 25, english.store));
-    EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Super"));
-    EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Shift"));
+    EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Shift"));
+    EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Super"));
     EXPECT_EQ(row->accessibleLabel(), "Open composer");
-    EXPECT_EQ(row->accessibleValue(), "Super+Shift+K");
+    EXPECT_EQ(row->accessibleValue(), "Shift+Super+K");
 }
 
 } // namespace

@@ -10,6 +10,38 @@ using namespace pinwell;
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
+namespace {
+
+// What Back Up Now… and Export cues… on the Your Data page wrote, pressed as a person does:
+// the backup's bytes and the export's text; none where the program did not say it saved them.
+struct SavedCopies {
+    std::optional<QByteArray> backup;
+    std::optional<QString> exported;
+};
+
+SavedCopies backUpAndExport(PrivateDesktop& desktop, ServiceProcess& pinwell,
+                            const AtspiNode& application)
+{
+    SavedCopies saved;
+    const auto window = openSettingsFromTray(desktop, pinwell, application);
+    if (!window || !showSettingsPage(*window, "Privacy settings", "Your Data"))
+        return saved;
+    const auto backUp = window->waitFor("push button", "Back Up Now…");
+    const QString backup = desktop.folder() + "/Pinwell-backup.pinwellbackup";
+    if (backUp && backUp->press() && chooseFile(application, "Back Up Now…", backup, "Save") &&
+        window->waitFor("label", "Backup saved."))
+        saved.backup = PinwellHome::read(backup);
+    const auto exportButton = window->waitFor("push button", "Export cues…");
+    const QString markdown = desktop.folder() + "/Pinwell-export.md";
+    if (exportButton && exportButton->press() &&
+        chooseFile(application, "Export cues…", markdown, "Save") &&
+        window->waitFor("label", "Export saved."))
+        saved.exported = QString::fromUtf8(PinwellHome::read(markdown));
+    return saved;
+}
+
+} // namespace
+
 // A note from a script holds a NUL character, and a cue from an earlier version holds one in
 // its text and in the title of its window, and a file's name holds a terminal's colour escape.
 // The script's note is saved without the NUL; Back Up Now… and Export cues… take every cue, the
@@ -49,24 +81,13 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
     ASSERT_TRUE(waitUntil([&] {
         return !waitShowing(*application, "text", "What should be here when you come back?", 0ms);
     }));
-    const auto window = openSettingsFromTray(desktop, pinwell, *application);
-    ASSERT_TRUE(window) << pinwell.logTail();
-    ASSERT_TRUE(showSettingsPage(*window, "Privacy settings", "Your Data"));
-    const auto backUp = window->waitFor("push button", "Back Up Now…");
-    ASSERT_TRUE(backUp && backUp->press());
-    const QString backup = desktop.folder() + "/Pinwell-backup.pinwellbackup";
-    ASSERT_TRUE(chooseFile(*application, "Back Up Now…", backup, "Save")) << pinwell.logTail();
-    EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << pinwell.logTail();
-    const auto cues = CueBackupArchive::decode(PinwellHome::read(backup));
+    const SavedCopies saved = backUpAndExport(desktop, pinwell, *application);
+    ASSERT_TRUE(saved.backup) << pinwell.logTail();
+    const auto cues = CueBackupArchive::decode(*saved.backup);
     ASSERT_TRUE(cues) << "the backup does not read back";
     EXPECT_EQ(cues.value().size(), 3);
-
-    const auto exportButton = window->waitFor("push button", "Export cues…");
-    ASSERT_TRUE(exportButton && exportButton->press());
-    const QString markdown = desktop.folder() + "/Pinwell-export.md";
-    ASSERT_TRUE(chooseFile(*application, "Export cues…", markdown, "Save")) << pinwell.logTail();
-    EXPECT_TRUE(window->waitFor("label", "Export saved.")) << pinwell.logTail();
-    const QString exported = QString::fromUtf8(PinwellHome::read(markdown));
+    ASSERT_TRUE(saved.exported) << pinwell.logTail();
+    const QString& exported = *saved.exported;
     EXPECT_TRUE(exported.contains("Bring the keys"));
     EXPECT_TRUE(exported.contains(QString("- ") + QChar(0x2068) + "evil[31mREDx" + QChar(0x202E) +
                                   "gnp.exe" + QChar(0x2069)))
@@ -75,4 +96,48 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
     EXPECT_FALSE(exported.contains(QChar(0x85)));
     // The cue file keeps the name as the file system gives it.
     EXPECT_TRUE(QString::fromUtf8(PinwellHome::read(home.cueFile())).contains("\\u001b[31m"));
+}
+
+// A person keeps more cues than a backup once held, among them a link whose address and
+// application an earlier version let a NUL and a terminal's escape, bell and hidden hyperlink
+// into. Back Up Now… and Export cues… take them all: the backup reads back whole, and the export
+// holds the address with its control characters percent-encoded.
+TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const PinwellHome& home = desktop.home();
+    writeFinishedOnboarding(home);
+    const int count = 10'500;
+    QList<Continuation> cues;
+    for (int i = 0; i < count; ++i)
+        cues.append(cueAtApplication("org.gnome.TextEditor", "Text Editor",
+                                     ContinuationPayload::note(QString("Step %1").arg(i + 1)),
+                                     count - i));
+    const QString address = QString("https://example.com/a") + QChar(u'\0') +
+                            "\x1B]8;;https://evil.example/\x07"
+                            "b\x1B[31m";
+    Continuation link = cueAtApplication(QString("org.mozilla.firefox") + QChar(u'\0'), "Firefox",
+                                         ContinuationPayload::link(address), 1);
+    cues.append(link);
+    ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {})));
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); }, 60s))
+        << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+
+    const SavedCopies saved = backUpAndExport(desktop, pinwell, *application);
+    ASSERT_TRUE(saved.backup) << pinwell.logTail();
+    const auto backedUp = CueBackupArchive::decode(*saved.backup);
+    ASSERT_TRUE(backedUp) << "the backup does not read back";
+    EXPECT_EQ(backedUp.value().size(), count + 1);
+    ASSERT_TRUE(saved.exported) << pinwell.logTail();
+    const QString& exported = *saved.exported;
+    EXPECT_EQ(exported.count("\n## Note\n"), count);
+    EXPECT_TRUE(exported.contains(
+        "\n## Link\n\nhttps://example.com/a%00%1B]8;;https://evil.example/%07b%1B[31m\n"))
+        << exported.right(300).toStdString();
+    EXPECT_FALSE(exported.contains(QChar(0x1B)));
+    EXPECT_FALSE(exported.contains(QChar(0x07)));
 }

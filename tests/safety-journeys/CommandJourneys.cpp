@@ -39,12 +39,12 @@ bool saved(const PrivateDesktop& desktop, const QString& text)
 
 } // namespace
 
-// A script sends commands that cannot be carried out: a note with a broken escape, one far
-// longer than a note may be, a command without its cue, arguments that are no command at all, a
-// cue the program does not hold. Each is refused aloud: the sending process ends with a failure
-// and the reason on standard error, the person sees the reason in a notification (or, for a cue
-// that is not there, in the program's own window), and nothing else happens (no dashboard opens
-// in place of the note).
+// A script sends commands that cannot be carried out: a note with a broken escape, one whose
+// bytes are not UTF-8, one far longer than a note may be, a command without its cue, arguments
+// that are no command at all, a cue the program does not hold. Each is refused aloud: the sending
+// process ends with a failure and the reason on standard error, the person sees the reason in a
+// notification (or, for a cue that is not there, in the program's own window), and nothing else
+// happens (no dashboard opens in place of the note).
 TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
 {
     PrivateDesktop desktop;
@@ -61,6 +61,8 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
     const QString notACommand = "This link is not a command Pinwell knows.";
     const QList<Case> cases = {
         {"pinwell://leave?text=100%zz%20sure", "Note not saved", notACommand},
+        {"pinwell://leave?text=%F0%9F", "Note not saved",
+         "The text in the link is not valid UTF-8."},
         {"pinwell://leave?text=" + QString(9000, u'x'), "Note not saved",
          "The note is longer than 2,000 characters."},
         {"pinwell://done?id=not-a-cue", "Command not carried out", "The link does not name a cue."},

@@ -160,13 +160,13 @@ TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds
     const auto recorder = window->waitFor("push button", "Shortcut for Open composer");
     ASSERT_TRUE(recorder) << session.log();
     ASSERT_TRUE(waitUntil([&] { return recorder->has(AtspiState::showing); }));
-    EXPECT_EQ(description(*recorder), "Super+Shift+K");
+    EXPECT_EQ(description(*recorder), "Shift+Super+K");
 
     ASSERT_TRUE(recorder->press());
     ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; })) << session.log();
     keepScreenshot(session.desktop, "settings-shortcuts-recording.png");
     ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
-    EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }))
+    EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Shift+Super+J"; }))
         << "the row shows " << description(*recorder).toStdString();
     EXPECT_TRUE(waitUntil([&] {
         const QJsonObject stored = session.storedShortcut("capture");
@@ -182,13 +182,13 @@ TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds
         ASSERT_TRUE(recorder->press());
         ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; }));
         ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+L"));
-        EXPECT_TRUE(window->waitFor("label", "Open composer: Super+Shift+L is unavailable or "
+        EXPECT_TRUE(window->waitFor("label", "Open composer: Shift+Super+L is unavailable or "
                                              "reserved by another app. Choose another shortcut."))
             << session.log().toStdString();
         EXPECT_EQ(session.storedShortcut("capture").value("key").toString(), "j");
         keepScreenshot(session.desktop, "settings-shortcuts-taken.png");
         ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
-        EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }));
+        EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Shift+Super+J"; }));
     }
 
     ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
@@ -404,6 +404,23 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
 
     ASSERT_TRUE(showSettingsPage(*window, ar("Privacy settings"), ar("Privacy")));
     EXPECT_TRUE(window->waitFor("label", QString::fromUtf8("٣"))) << "Saved cues not in ٣";
+    // The accessibility status reads as one label, its glyph left out: no element holds the
+    // label beside an image.
+    const auto status = waitFor<AtspiNode>([&] {
+        const auto on = window->find("label", ar("Accessibility is on"));
+        return on ? on : window->find("label", ar("Accessibility is off"));
+    });
+    ASSERT_TRUE(status) << "no accessibility status";
+    EXPECT_TRUE(status->children().isEmpty());
+    for (const AtspiNode& node : window->findAll({})) {
+        const QList<AtspiNode> parts = node.children();
+        if (!parts.contains(*status))
+            continue;
+        for (const AtspiNode& part : parts)
+            EXPECT_FALSE(part.role() == QStringLiteral("graphic") ||
+                         part.role() == QStringLiteral("image"))
+                << "a glyph beside the status";
+    }
     const auto backtrail = window->waitFor("label", "Backtrail");
     ASSERT_TRUE(backtrail);
     scrollIntoView(session.desktop, *window, *backtrail);
@@ -507,7 +524,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
     ASSERT_TRUE(chooseFile(*session.application, "Restore Backup…", backup, "Open"))
         << session.log();
     const auto counts =
-        window->waitFor("label", "2 cues to restore · 0 cues already present or deleted");
+        window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
     ASSERT_TRUE(counts) << session.log();
     // The area sits low on the Privacy page: scroll it into view for the capture.
     const auto frame = window->screenExtents();
@@ -527,8 +544,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
         return inDialog.has_value();
     });
     ASSERT_TRUE(inDialog && inDialog->press()) << session.log();
-    EXPECT_TRUE(window->waitFor("label", "Restored 2 cues. Skipped 0 existing or deleted cues."))
-        << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Restored: 2 · Skipped: 0")) << session.log();
     EXPECT_TRUE(waitUntil([&] {
         const auto cues = storedCues(session.desktop.home());
         return cues && cues->size() == 2 &&

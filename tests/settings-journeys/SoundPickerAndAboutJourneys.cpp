@@ -65,6 +65,64 @@ TEST(SoundPickerJourney, theRowsArePressedByNameAndThePopUpHasNoSquareCorners)
     }
 }
 
+// The picker by keyboard, as a screen reader's user meets it: Space on the sound button opens it
+// with the keyboard on the chosen sound's row, inside the settings window's tree; Down and Up move
+// from row to row; every play button's help reads as plain words; Return chooses.
+TEST(SoundPickerJourney, theKeyboardMovesThroughTheRowsOfAPickerInTheWindowsTree)
+{
+    PageSession page;
+    ASSERT_TRUE(page.open(AppLanguage::en, "Notifications", "Notifications",
+                          [](platform::UserDefaults& defaults) {
+                              defaults.setBool("preferences.confirmationSound", true);
+                          }));
+    const auto button = page.window->waitFor("push button", "Sound when I leave something");
+    ASSERT_TRUE(button && button->grabFocus());
+    ASSERT_TRUE(waitUntil([&] { return button->has(AtspiState::focused); }));
+    ASSERT_TRUE(page.desktop.input().pressChord("space"));
+
+    // Found from the window, not only as a pop-up that announced itself.
+    const auto picker = page.window->waitFor({}, "Leave sounds");
+    ASSERT_TRUE(picker) << "the open picker is not in the window's tree\n"
+                        << page.pinwell->logTail();
+    QStringList rows;
+    for (const AtspiNode& row : picker->findAll("push button"))
+        if (!row.name().startsWith(QStringLiteral("Preview ")))
+            rows.append(row.name());
+    const qsizetype chosen = rows.indexOf(QStringLiteral("Bubble"));
+    ASSERT_GE(chosen, 0) << rows.join(", ").toStdString();
+    ASSERT_LT(chosen + 1, rows.size());
+    const auto focusedRow = [&] {
+        for (const AtspiNode& row : picker->findAll("push button"))
+            if (row.has(AtspiState::focused))
+                return row.name();
+        return QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return focusedRow() == rows.at(chosen); }))
+        << "the keyboard is on " << focusedRow().toStdString();
+    ASSERT_TRUE(page.desktop.input().pressChord("Down"));
+    EXPECT_TRUE(waitUntil([&] { return focusedRow() == rows.at(chosen + 1); }))
+        << "Down left the keyboard on " << focusedRow().toStdString();
+    ASSERT_TRUE(page.desktop.input().pressChord("Up"));
+    EXPECT_TRUE(waitUntil([&] { return focusedRow() == rows.at(chosen); }))
+        << "Up left the keyboard on " << focusedRow().toStdString();
+
+    const auto preview = picker->find("push button", "Preview Crystal");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->description(), QStringLiteral("Preview Crystal"));
+    EXPECT_EQ(markedUpTexts(*picker), QStringList());
+
+    ASSERT_TRUE(page.desktop.input().pressChord("Down"));
+    ASSERT_TRUE(waitUntil([&] { return focusedRow() == rows.at(chosen + 1); }));
+    ASSERT_TRUE(page.desktop.input().pressChord("Return"));
+    EXPECT_TRUE(waitUntil([&] {
+        return platform::UserDefaults::openFile(page.desktop.home().settingsFile())
+                   ->stringValue("preferences.cueSavedSound") == rows.at(chosen + 1).toLower();
+    })) << "Return did not choose "
+        << rows.at(chosen + 1).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !page.window->find({}, "Leave sounds"); }))
+        << "the picker stayed open";
+}
+
 // The About page credits the Pinwell contributors as one line a screen reader reads whole; this
 // build has no home page, so it is plain text, with no link and no arrow.
 TEST(AboutJourney, theCreditNamesThePinwellContributorsAsPlainText)

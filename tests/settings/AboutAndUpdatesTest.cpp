@@ -224,7 +224,7 @@ TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
     page.show();
     const QString sentence = "This build does not include a signed update channel.";
     EXPECT_FALSE(page.checkButton().isEnabled());
-    EXPECT_EQ(page.checkButton().toolTip(), sentence);
+    EXPECT_EQ(page.checkButton().toolTip(), plainToolTip(sentence));
     EXPECT_FALSE(page.automaticChecks().isEnabled());
     EXPECT_FALSE(page.automaticDownloads().isEnabled());
     EXPECT_FALSE(page.status().isVisible());
@@ -262,7 +262,7 @@ TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.status().isVisible());
     EXPECT_TRUE(page.checkButton().isEnabled());
-    EXPECT_EQ(page.checkButton().toolTip(), "Check for a new version of Pinwell");
+    EXPECT_EQ(page.checkButton().toolTip(), plainToolTip("Check for a new version of Pinwell"));
     EXPECT_TRUE(page.automaticChecks().isEnabled());
     EXPECT_FALSE(page.automaticDownloads().isEnabled()) << "automatic updates are not allowed";
 

@@ -100,11 +100,10 @@ TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
     run([&] { button("Restore Backup…")->click(); });
     EXPECT_EQ(requests.last().kind, CueDataFileRequest::Kind::open);
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"),
-              "2 cues to restore · 0 cues already present or deleted");
+    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 2 · Already present or deleted: 0");
     EXPECT_TRUE(button("Restore cues")->isEnabled());
     run([&] { button("Restore cues")->click(); });
-    EXPECT_EQ(view->message(), "Restored 2 cues. Skipped 0 existing or deleted cues.");
+    EXPECT_EQ(view->message(), "Restored: 2 · Skipped: 0");
     EXPECT_FALSE(view->preview());
     EXPECT_EQ(shown("CueDataPreviewCounts"), QString()) << "the preview is gone";
     controller.settle();
@@ -144,8 +143,7 @@ TEST_F(CueDataSettings, alreadyPresentCuesAreCountedAndCannotBeRestoredAgain)
     run([&] { button("Back Up Now…")->click(); });
     run([&] { button("Restore Backup…")->click(); });
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"),
-              "0 cues to restore · 2 cues already present or deleted");
+    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 0 · Already present or deleted: 2");
     EXPECT_FALSE(button("Restore cues")->isEnabled());
     bool fileNote = false;
     for (QLabel* label : view->findChildren<QLabel*>())
@@ -190,9 +188,15 @@ TEST_F(CueDataSettings, aRefusedFileSaysWhyAndLeavesNoPreview)
 
 TEST_F(CueDataSettings, aLibraryBeyondTheSafetyLimitIsToldSoAndNothingIsWritten)
 {
+    // Nine notes of 30,000,000 characters (one text, shared): past the limit of all texts.
+    const QString text(30'000'000, 'a');
     QList<Continuation> cues;
-    for (int i = 0; i < CueBackupArchive::maxCues + 1; ++i)
-        cues.append(noteAt(window("org.example.Mail"), i % 600));
+    for (int i = 0; i < 9; ++i) {
+        Continuation cue = noteAt(window("org.example.Mail"), i);
+        cue.payload = ContinuationPayload::note(text);
+        cues.append(cue);
+    }
+    ASSERT_GT(9 * 30'000'000LL, CueBackupArchive::maxBytes);
     controller.load(cues);
     answer = path("big.pinwellbackup");
     run([&] { button("Back Up Now…")->click(); });
@@ -218,7 +222,8 @@ TEST_F(CueDataSettings, theControlsAreDisabledWhileAnOperationRuns)
     EXPECT_TRUE(button("Export cues…")->isEnabled());
 }
 
-TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
+// The counts follow their labels in the chosen language, written in its digits.
+TEST_F(CueDataSettings, theCountsReadInTheLanguageWithItsDigits)
 {
     controller.load({noteAt(window("org.example.Mail"))});
     answer = path("a.pinwellbackup");
@@ -228,10 +233,10 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
     controller.settle();
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(controller.language.lookup("Restore Backup…"))->click(); });
-    const QString counts = shown("CueDataPreviewCounts");
-    // One cue is counted in words, none in the words for none; no Latin digit is left.
-    EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · "
-                                        "لا توجد مذكّرات موجودة مسبقًا أو محذوفة"));
+    EXPECT_EQ(shown("CueDataPreviewCounts"),
+              QString::fromUtf8("جاهزة للاستعادة: ١ · موجودة مسبقًا أو محذوفة: ٠"));
+    run([&] { button(controller.language.lookup("Restore cues"))->click(); });
+    EXPECT_EQ(view->message(), QString::fromUtf8("تمت الاستعادة: ١ · تم التخطي: ٠"));
 }
 
 } // namespace

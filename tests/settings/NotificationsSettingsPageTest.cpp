@@ -174,6 +174,8 @@ TEST_F(SoundPicker, eachRowIsAChooseButtonAndAPlayButtonNamedAfterTheSound)
         EXPECT_EQ(preview->text(QAccessible::Name), QString::fromUtf8(row.previewName));
         EXPECT_EQ(picker->previewButton(b).toolTip(),
                   plainToolTip(QString::fromUtf8(row.previewName)));
+        // Its help reaches a screen reader as the words, not as the tooltip's markup.
+        EXPECT_EQ(preview->text(QAccessible::Description), QString::fromUtf8(row.previewName));
     }
     english.store.setSelection(AppLanguage::en);
     const auto stateOf = [&](int row) {
@@ -190,6 +192,34 @@ TEST_F(SoundPicker, eachRowIsAChooseButtonAndAPlayButtonNamedAfterTheSound)
     EXPECT_TRUE(picker->isRowSelected(a));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(picker.get())->text(QAccessible::Name),
               "Leave sounds");
+}
+
+// Shown, the picker puts the keyboard on the chosen sound's row; Up and Down move from row to row,
+// from a row's play button as from the row, and stop at the first and the last row.
+TEST_F(SoundPicker, theKeyboardStartsOnTheChosenRowAndUpAndDownMoveBetweenRows)
+{
+    EXPECT_EQ(picker->focusWidget(), &picker->chooseButton(a));
+    const int last = picker->rowCount() - 1;
+    const struct {
+        QWidget* from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {&picker->chooseButton(a), Qt::Key_Down, a + 1},
+        {&picker->chooseButton(a + 1), Qt::Key_Up, a},
+        {&picker->previewButton(a), Qt::Key_Down, a + 1},
+        {&picker->chooseButton(0), Qt::Key_Up, 0},
+        {&picker->chooseButton(last), Qt::Key_Down, last},
+        {&picker->previewButton(last), Qt::Key_Up, last - 1},
+    };
+    for (const auto& move : moves) {
+        move.from->setFocus();
+        QTest::keyClick(move.from, move.key);
+        EXPECT_EQ(picker->focusWidget(), &picker->chooseButton(move.to))
+            << "from " << move.from->accessibleName().toStdString();
+    }
+    EXPECT_TRUE(log.plays().isEmpty()) << "moving the keyboard plays nothing";
+    EXPECT_FALSE(chosen);
 }
 
 // Pressing the play button (with the pointer or as a screen reader does) only previews; pressing
@@ -340,6 +370,44 @@ TEST_F(SoundBlock, thePreviewButtonPlaysTheBoundSoundAndLeavingThePageStopsIt)
     EXPECT_EQ(log.events.last(), play(CueSavedSound::pebble));
     block->hide();
     EXPECT_EQ(log.events.last(), QStringLiteral("stop"));
+}
+
+// The open picker is part of the settings window's tree for a screen reader: the child of the
+// button that opened it, and gone from there once it closes.
+TEST_F(SoundBlock, theOpenPickerIsTheSoundButtonsChildForAssistiveTechnology)
+{
+    controller.preferences->setConfirmationSound(true);
+    build(CueSoundMoment::leave);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&block->soundButton());
+    ASSERT_TRUE(button);
+    const int closedChildren = button->childCount();
+    block->setPickerPresented(true);
+    ASSERT_NE(block->picker(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(button->childCount(), closedChildren + 1);
+    QAccessibleInterface* popup = button->child(closedChildren);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->object(), block->picker());
+    EXPECT_EQ(popup->text(QAccessible::Name), QStringLiteral("Leave sounds"));
+    EXPECT_EQ(button->indexOfChild(popup), closedChildren);
+    ASSERT_TRUE(popup->parent());
+    EXPECT_EQ(popup->parent()->object(), &block->soundButton());
+    // Its rows are reached from there.
+    QAccessibleInterface* rows = popup;
+    bool reachesARow = false;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            reachesARow |= child && child->object() == &block->picker()->chooseButton(0);
+            walk(child);
+        }
+    };
+    walk(rows);
+    EXPECT_TRUE(reachesARow);
+
+    block->setPickerPresented(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->childCount(), closedChildren);
 }
 
 TEST_F(SoundBlock, theSoundButtonNamesTheSoundInEnglishForAssistiveTechnology)

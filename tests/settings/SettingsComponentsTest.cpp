@@ -3,11 +3,13 @@
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsPickerRow.h"
 #include "Pinwell/settings/SettingsSliderRow.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "tests/support/EnglishLanguage.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -141,6 +143,35 @@ TEST_F(SettingsComponents, rowsFollowTheStoreTheyWereHanded)
     EXPECT_NE(toggle->accessibleLabel(), englishToggle);
     EXPECT_EQ(toggle->accessibleLabel(),
               language.lookup(QStringLiteral("Launch Pinwell at login")));
+}
+
+// A status line is one label for a screen reader: it reads the line's text, in the chosen
+// language and after the text changes, and its glyph is not there to be read at all.
+TEST_F(SettingsComponents, aStatusRowIsOneLabelWithoutItsGlyph)
+{
+    QWidget window;
+    auto* row = new SettingsStatusRow(language, Hugeicon::warning,
+                                      QStringLiteral("Accessibility is off"), true, false, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(row);
+    window.show();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->role(), QAccessible::StaticText);
+    EXPECT_EQ(node->childCount(), 0);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Accessibility is off"));
+    QAccessibleInterface* windowNode = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_TRUE(windowNode);
+    for (int i = 0; i < windowNode->childCount(); ++i)
+        EXPECT_NE(windowNode->child(i)->role(), QAccessible::Graphic) << "a glyph is read";
+
+    language.setSelection(AppLanguage::de);
+    EXPECT_EQ(node->text(QAccessible::Name),
+              language.lookup(QStringLiteral("Accessibility is off")));
+    EXPECT_NE(node->text(QAccessible::Name), QStringLiteral("Accessibility is off"));
+    row->setText(QStringLiteral("Accessibility is on"));
+    EXPECT_EQ(node->text(QAccessible::Name),
+              language.lookup(QStringLiteral("Accessibility is on")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/settings/SettingsPage.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
+#include "tests/support/PlainToolTips.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -66,6 +67,18 @@ TEST_F(SettingsView_, onlyTheKeyboardShowsASidebarFocusRing)
     notch->setFocus(Qt::MouseFocusReason);
     general->setFocus(Qt::TabFocusReason);
     EXPECT_NE(general->grab().toImage(), generalPlain) << "no ring for the keyboard";
+}
+
+// Every tooltip of every section is set the kit's one way: shown as written, and read by a screen
+// reader as the same plain words.
+TEST_F(SettingsView_, everyTooltipIsPlainWordsForTheEyeAndTheEar)
+{
+    open();
+    for (PinwellSettingsSection section : allCases<PinwellSettingsSection>()) {
+        router.setSelection(section);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(toolTipsNotPlain(*view), QStringList());
 }
 
 TEST_F(SettingsView_, theRouterOpensASectionFromElsewhere)

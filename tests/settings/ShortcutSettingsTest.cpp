@@ -97,10 +97,10 @@ TEST_F(ShortcutSettings, listsTheFourActionsWithTheirStoredShortcuts)
         QString title;
         QString shown;
     } rows[] = {
-        {CueShortcutAction::capture, "Open composer", "Super+Shift+K"},
-        {CueShortcutAction::dashboard, "Open Dashboard", "Super+Shift+H"},
+        {CueShortcutAction::capture, "Open composer", "Shift+Super+K"},
+        {CueShortcutAction::dashboard, "Open Dashboard", "Shift+Super+H"},
         {CueShortcutAction::search, "Search cues", "Not set"},
-        {CueShortcutAction::pause, "Pause / resume Pinwell", "Super+Shift+P"},
+        {CueShortcutAction::pause, "Pause / resume Pinwell", "Shift+Super+P"},
     };
     int previousY = -1;
     for (const auto& row : rows) {
@@ -196,10 +196,10 @@ TEST_F(ShortcutSettings, showsTheHeldKeysAsSeparateCapsWhileRecording)
     recorder().click();
     EXPECT_EQ(recorder().text(), "Recording…");
     type({down(Qt::Key_Super_L), down(Qt::Key_Shift, Qt::MetaModifier)});
-    EXPECT_EQ(recorder().liveKeys(), (QStringList{"Super", "Shift"}));
+    EXPECT_EQ(recorder().liveKeys(), (QStringList{"Shift", "Super"}));
     type({down(Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier),
           {Key::repeat, Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier}});
-    EXPECT_EQ(recorder().text(), "Super Shift K");
+    EXPECT_EQ(recorder().text(), "Shift Super K");
     // A second key pressed while the first is held becomes the held key; the first one's release
     // then does nothing.
     type({down(Qt::Key_L, Qt::MetaModifier | Qt::ShiftModifier),
@@ -275,7 +275,7 @@ TEST_F(ShortcutSettings, everyWayOutGivesTheKeyboardBack)
         way.leave(*this);
         QCoreApplication::processEvents();
         EXPECT_TRUE(recordingEnded());
-        EXPECT_EQ(recorder().text(), "Super+Shift+K");
+        EXPECT_EQ(recorder().text(), "Shift+Super+K");
         EXPECT_EQ(stored(), CueShortcut::defaultShortcuts().value("capture"));
     }
 }
@@ -286,7 +286,7 @@ TEST_F(ShortcutSettings, restoreDefaultsPutsBackTheFourShortcuts)
     controller.preferences->assignShortcut(CueShortcut{0x26, "j", super}, CueShortcutAction::pause);
     named(QStringLiteral("Restore Defaults"))->click();
     EXPECT_EQ(controller.preferences->shortcuts(), CueShortcut::defaultShortcuts());
-    EXPECT_EQ(recorder().text(), "Super+Shift+K");
+    EXPECT_EQ(recorder().text(), "Shift+Super+K");
 }
 
 // A shortcut's keys read as the language names them, as the dashboard's and the tray's do: German
@@ -295,12 +295,12 @@ TEST_F(ShortcutSettings, theKeysAreNamedInThePersonsLanguage)
 {
     controller.preferences->setAppLanguage(AppLanguage::de);
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder().text(), "Super+Umschalt+K");
+    EXPECT_EQ(recorder().text(), "Umschalt+Super+K");
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Strg+K")));
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Strg + Scrollen")));
     controller.preferences->setAppLanguage(AppLanguage::en);
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder().text(), "Super+Shift+K");
+    EXPECT_EQ(recorder().text(), "Shift+Super+K");
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Ctrl + Scroll")));
 }
 
@@ -365,7 +365,7 @@ TEST_F(ShortcutSettings, theFootnotesKeysReadLeftToRightInArabic)
 TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
 {
     const QString error =
-        QStringLiteral("Open composer: Super+Shift+K is unavailable or reserved by another app. "
+        QStringLiteral("Open composer: Shift+Super+K is unavailable or reserved by another app. "
                        "Choose another shortcut.");
     controller.preferences->setShortcutError(error);
     QCoreApplication::processEvents();
@@ -384,7 +384,7 @@ TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
 TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
 {
     const QString refusal =
-        QStringLiteral("Search cues: Super+Shift+L is unavailable or reserved by another app. "
+        QStringLiteral("Search cues: Shift+Super+L is unavailable or reserved by another app. "
                        "Choose another shortcut.");
     controller.preferences->setShortcutError(refusal);
     QCoreApplication::processEvents();
@@ -392,7 +392,7 @@ TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
     ASSERT_NE(status, nullptr);
     controller.preferences->setAppLanguage(AppLanguage::de);
     QCoreApplication::processEvents();
-    EXPECT_EQ(status->text(), "Hinweise suchen: Super+Shift+L ist nicht verfügbar oder von einer "
+    EXPECT_EQ(status->text(), "Hinweise suchen: Shift+Super+L ist nicht verfügbar oder von einer "
                               "anderen App belegt. Wähle ein anderes Tastenkürzel.");
     controller.preferences->setAppLanguage(AppLanguage::en);
     QCoreApplication::processEvents();
@@ -406,8 +406,8 @@ TEST_F(ShortcutSettings, theBrowserStepFollowsTheComposerShortcutAndTheNotch)
         bool notch;
         QString text;
     } cases[] = {
-        {true, true, "2. Press Super+Shift+K to open Composer, or hover Pinwell’s notch."},
-        {true, false, "2. Press Super+Shift+K to open Composer."},
+        {true, true, "2. Press Shift+Super+K to open Composer, or hover Pinwell’s notch."},
+        {true, false, "2. Press Shift+Super+K to open Composer."},
         {false, true,
          "2. Open Composer by hovering Pinwell’s notch, or set an Open composer shortcut above."},
         {false, false, "2. Set an Open composer shortcut above, then use it to open Composer."},
@@ -425,7 +425,7 @@ TEST_F(ShortcutSettings, theBrowserStepFollowsTheComposerShortcutAndTheNotch)
     controller.preferences->applyShortcuts(CueShortcut::defaultShortcuts());
     auto* step = view->findChild<QLabel*>(QStringLiteral("ShortcutStepTwo"));
     // German names the keys in its own words, as the shortcut's chip above does.
-    EXPECT_TRUE(step->text().contains("Super+Umschalt+K")) << step->text().toStdString();
+    EXPECT_TRUE(step->text().contains("Umschalt+Super+K")) << step->text().toStdString();
     EXPECT_FALSE(step->text().contains("{0}"));
 }
 

@@ -227,6 +227,33 @@ TEST(CueBackup, theProgramsOwnCuesAreNeverRefusedForAControlCharacter)
     EXPECT_EQ(preview.value().candidates[0].payload, ContinuationPayload::note("ring me"));
 }
 
+// A NUL or a terminal's escape in a link's address or an application id of the program's own cues
+// never makes a backup or an export refuse them, and the export holds no control character a
+// terminal reading it would act on (a hidden hyperlink, a colour, a bell).
+TEST(CueBackup, controlCharactersInALinksAddressAreEncodedInBackupsAndExports)
+{
+    const QChar nul(u'\0');
+    Continuation own = link(QString("https://example.com/a") + nul +
+                            "\x1B]8;;https://evil.example/\x07"
+                            "b\x1B[31m" +
+                            QChar(0x9B) + "c");
+    own.context.applicationId = QString("org.mozilla.firefox") + nul;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    const auto bytes = CueBackupArchive::encodedData({own}, now);
+    ASSERT_TRUE(bytes);
+    const auto cues = CueBackupArchive::decode(bytes.value());
+    ASSERT_TRUE(cues);
+    const QString encoded =
+        "https://example.com/a%00%1B]8;;https://evil.example/%07b%1B[31m%C2%9Bc";
+    EXPECT_EQ(cues.value()[0].payload, ContinuationPayload::link(encoded));
+    EXPECT_EQ(cues.value()[0].context.applicationId, "org.mozilla.firefox");
+
+    const auto markdown = CueBackupArchive::markdownExport({own});
+    ASSERT_TRUE(markdown);
+    const QString exported = QString::fromUtf8(markdown.value());
+    EXPECT_EQ(exported, "# Pinwell\n\n## Link\n\n" + encoded + "\n");
+}
+
 TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWrittenAgain)
 {
     Continuation cue = note("fine");
@@ -279,19 +306,40 @@ TEST(CueBackup, aPlaceKeyPastTheLimitOnceReadIsRefused)
     }
 }
 
-TEST(CueBackup, countAndSizeComeBeforeTheOtherRules)
+TEST(CueBackup, theRunningSizeComesBeforeTheOtherRules)
+{
+    // Nine notes of 30,000,000 bytes (one text, shared) are past the limit of all cues together.
+    const QString text(30'000'000, 'a');
+    QList<Continuation> big;
+    for (int i = 0; i < 9; ++i)
+        big.append(note(text));
+    ASSERT_GT(9 * 30'000'000LL, CueBackupArchive::maxBytes);
+    const Continuation badLater = note(QString("x") + QChar(u'\0'));
+    EXPECT_EQ(checkError(big + QList{badLater}), CueBackupError::tooLarge);
+    EXPECT_EQ(checkError(big.mid(0, 8) + QList{badLater} + big.mid(8)),
+              CueBackupError::invalidArchive);
+}
+
+// The limits hold every cue the program keeps: a backup and an export of more than ten thousand
+// cues are made, and the backup reads back whole.
+TEST(CueBackup, aBackupAndAnExportOfMoreThanTenThousandCuesAreMadeAndRead)
 {
     QList<Continuation> many;
-    for (int i = 0; i < 10'001; ++i)
-        many.append(note("n"));
-    many[0].payload = ContinuationPayload::note(QString("bad") + QChar(u'\0'));
-    EXPECT_EQ(checkError(many), CueBackupError::tooLarge);
-
-    Continuation big = note(QString(20'000'000, 'a'));
-    Continuation bigger = note(QString(20'000'000, 'b'));
-    Continuation badLater = note(QString("x") + QChar(u'\0'));
-    EXPECT_EQ(checkError({big, bigger, badLater}), CueBackupError::tooLarge);
-    EXPECT_EQ(checkError({big, badLater, bigger}), CueBackupError::invalidArchive);
+    for (int i = 0; i < 12'000; ++i)
+        many.append(note(QString("Step %1 of the move").arg(i)));
+    EXPECT_EQ(checkError(many), std::nullopt);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    const auto bytes = CueBackupArchive::encodedData(many, now);
+    ASSERT_TRUE(bytes) << message(bytes.error()).toStdString();
+    const auto read = CueBackupArchive::decode(bytes.value());
+    ASSERT_TRUE(read) << message(read.error()).toStdString();
+    EXPECT_EQ(read.value(), many);
+    const auto preview = CueBackupArchive::restorePreview(read.value(), {}, {}, now);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview.value().candidates.size(), many.size());
+    const auto markdown = CueBackupArchive::markdownExport(many);
+    ASSERT_TRUE(markdown) << message(markdown.error()).toStdString();
+    EXPECT_TRUE(markdown.value().contains("\n\nStep 11999 of the move\n"));
 }
 
 TEST(CueBackup, restorePreviewLeavesOutTakenIdentitiesAndResetsReminders)

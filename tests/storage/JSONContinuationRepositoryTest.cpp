@@ -2,6 +2,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationStore.h"
+#include "Pinwell/storage/CueBackupArchive.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -12,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,105 @@ TEST_F(Repository, eachWriteIsTheWholeFileAndKeepsWhatACueHeld)
     EXPECT_EQ(fileBytes(), ContinuationStore::encode({added}, {gone}));
     ASSERT_TRUE(await(repository->deleteContinuation(added.id)));
     EXPECT_EQ(fileBytes(), ContinuationStore::encode({}, {gone}));
+}
+
+namespace {
+
+// Text written with escapes, as JSON allows: every U+FEFF as "\ufeff".
+QByteArray withEscapedMarks(QByteArray text)
+{
+    return text.replace("\xef\xbb\xbf", "\\ufeff");
+}
+
+} // namespace
+
+// A U+FEFF that begins a key or a text of the file, written there with an escape, is written back
+// so that it reads the same: the cues stay readable and the note keeps its first character, also
+// once the note has been written anew.
+TEST_F(Repository, aByteOrderMarkThatBeginsAKeyOrATextReadsBackAfterEverySave)
+{
+    const JsonOptions fileJson{JsonDateForm::iso8601Seconds};
+    const QString mark(QChar(0xFEFF));
+    const Continuation marked = note(mark + "Bring the keys");
+    const Continuation other = note("Call the bank");
+    QJsonObject withKey = toJson(other, fileJson);
+    withKey.insert(mark + "id", "a member this version does not know");
+    writeRaw(withEscapedMarks(
+        QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                  {"continuations", QJsonArray{toJson(marked, fileJson), withKey}}})
+            .toJson()));
+    auto repository = open();
+    ASSERT_EQ(loaded(*repository), (QList<Continuation>{marked, other}));
+
+    const Continuation added = note("Water the plants");
+    saved(*repository, added);
+    EXPECT_EQ(loaded(*open()), (QList<Continuation>{marked, other, added}));
+    const QJsonArray written = QJsonDocument::fromJson(fileBytes())["continuations"].toArray();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[1].toObject(), withKey);
+
+    Continuation returned = marked;
+    returned.returnedAt = clock.now();
+    ASSERT_TRUE(await(repository->updateAll({returned})));
+    EXPECT_EQ(loaded(*open()), (QList<Continuation>{returned, other, added}));
+    EXPECT_FALSE(fileBytes().contains("\xef\xbb\xbf")) << "written as its escape";
+}
+
+// Members of the file's object that this version does not know (written by a later version) are
+// kept as they were, where their keys put them, and the file stays in the program's form.
+TEST_F(Repository, membersOfTheFileThisVersionDoesNotKnowAreKept)
+{
+    const QJsonObject later{{"order", QJsonArray{1, "two", QJsonObject{{"x", QJsonValue()}}}}};
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                       {"continuations", QJsonArray{}},
+                                       {"aFirst", "sorts before the cues"},
+                                       {"zLast", later}})
+                 .toJson(QJsonDocument::Compact));
+    auto repository = open();
+    EXPECT_TRUE(loaded(*repository).isEmpty());
+    const Continuation added = note("Call the bank");
+    saved(*repository, added);
+    const QJsonObject whole{
+        {"schemaVersion", 1},
+        {"continuations", QJsonArray{toJson(added, JsonOptions{JsonDateForm::iso8601Seconds})}},
+        {"recentlyDeleted", QJsonArray{}},
+        {"aFirst", "sorts before the cues"},
+        {"zLast", later}};
+    EXPECT_EQ(fileBytes(), QJsonDocument(whole).toJson(QJsonDocument::Indented));
+    EXPECT_EQ(loaded(*open()), QList<Continuation>{added});
+    ASSERT_TRUE(await(repository->deleteContinuation(added.id)));
+    EXPECT_EQ(QJsonDocument::fromJson(fileBytes())["zLast"].toObject(), later);
+}
+
+// A NUL or a terminal's escape that a cue file holds in a link's address, an application id or a
+// place key (from an earlier version or a hand edit) is cleaned as it is where a cue enters, so
+// that the program's own cues back up and export; what else the cue holds stays as it was.
+TEST_F(Repository, controlCharactersInACuesReferencesAreCleanedOnReading)
+{
+    const JsonOptions fileJson{JsonDateForm::iso8601Seconds};
+    const QChar nul(u'\0');
+    Continuation site = link(QString("https://example.com/offer") + nul + "\x1B]8;;x\x07");
+    site.context.applicationId = QString("org.mozilla.firefox") + nul;
+    site.contextKey = QString("browser::org.mozilla.firefox") + nul;
+    site.wakeScope = PinWellScope::browser;
+    QJsonObject object = toJson(site, fileJson);
+    object.insert("laterField", "kept");
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", QJsonArray{object}}})
+                 .toJson());
+    auto repository = open();
+    const QList<Continuation> cues = loaded(*repository);
+    ASSERT_EQ(cues.size(), 1);
+    EXPECT_EQ(cues[0].payload.as<ContinuationPayload::Link>()->url,
+              "https://example.com/offer%00%1B]8;;x%07");
+    EXPECT_EQ(cues[0].context.applicationId, "org.mozilla.firefox");
+    EXPECT_EQ(cues[0].contextKey, "browser::org.mozilla.firefox%00");
+    EXPECT_TRUE(CueBackupArchive::encodedData(cues, clock.now()));
+    EXPECT_TRUE(CueBackupArchive::markdownExport(cues));
+
+    saved(*repository, note("Call the bank"));
+    EXPECT_FALSE(fileBytes().contains("\\u0000"));
+    EXPECT_EQ(QJsonDocument::fromJson(fileBytes())["continuations"][0]["laterField"], "kept");
+    EXPECT_EQ(loaded(*open()), loaded(*repository));
 }
 
 // A cue the file holds in another form than the program's (edited by hand, written by another
@@ -386,7 +488,9 @@ TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
     auto load = await(open()->loadContinuations());
     ASSERT_FALSE(load);
     ASSERT_TRUE(load.error().as<FileError>());
-    EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readNoPermission);
+    EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readSymbolicLink);
+    EXPECT_EQ(load.error().message(), "The file couldn’t be opened because it is a symbolic link. "
+                                      "Replace the link with the file itself.");
     EXPECT_FALSE(await(open()->save(note("x"))));
     EXPECT_TRUE(storage::isSymbolicLink(path()));
 

@@ -440,7 +440,7 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
 
     p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
         return QString(
-            "Search cues: Super+Shift+F is unavailable or reserved by another app. Choose another "
+            "Search cues: Shift+Super+F is unavailable or reserved by another app. Choose another "
             "shortcut.");
     };
     const ShortcutMap before = p->shortcuts();

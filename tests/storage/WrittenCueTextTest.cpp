@@ -1,4 +1,5 @@
 #include "Pinwell/storage/WrittenCueText.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/storage/ContinuationStore.h"
 
 #include <QJsonArray>
@@ -13,10 +14,10 @@ namespace {
 
 QByteArray fileOf(const QJsonArray& cues)
 {
-    return QJsonDocument(QJsonObject{{"schemaVersion", 1},
-                                     {"continuations", cues},
-                                     {"recentlyDeleted", QJsonArray{}}})
-        .toJson(QJsonDocument::Indented);
+    return jsonDocumentText(QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                                      {"continuations", cues},
+                                                      {"recentlyDeleted", QJsonArray{}}}),
+                            QJsonDocument::Indented);
 }
 
 // The texts of the cues of a file that parses.
@@ -46,6 +47,7 @@ QJsonArray cuesOfEveryForm()
         QJsonObject{{"id", "A"}, {"text", "plain"}},
         QJsonObject{{"text", everyControlCharacter()}},
         QJsonObject{{"text", QString::fromUtf8("é ج ✓ 😀 \xef\xbf\xbe \xe2\x80\xa8")}},
+        QJsonObject{{"text", QString(QChar(0xFEFF)) + "first, and " + QChar(0xFEFF) + "inside"}},
         QJsonObject{{"empty", QJsonObject{}},
                     {"list", QJsonArray{}},
                     {"nested", QJsonObject{{"deeper", QJsonArray{1, QJsonObject{{"b", true}},
@@ -82,6 +84,8 @@ TEST(WrittenCueText, aCueInAnotherFormIsLeftToBeEncodedAgain)
         {"an escaped slash", "{\n            \"text\": \"a\\/b\"\n        }"},
         {"an escaped letter", "{\n            \"text\": \"\\u0041\"\n        }"},
         {"upper-case hex digits", "{\n            \"text\": \"\\u001A\"\n        }"},
+        {"a byte order mark as its bytes", "{\n            \"text\": \"a\xef\xbb\xbf\"\n        }"},
+        {"a byte order mark in upper case", "{\n            \"text\": \"\\uFEFF\"\n        }"},
         {"a control character escaped by number",
          "{\n            \"text\": \"\\u000a\"\n        }"},
         {"a whole number with a point", "{\n            \"n\": 1.0\n        }"},

@@ -2,6 +2,7 @@
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeClock.h"
 #include "UiKitTestSupport.h"
 
@@ -153,9 +154,9 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
 {
     PinwellIconButton button(store, clock, image(Hugeicon::settings), "Settings", {}, nullptr);
-    EXPECT_EQ(button.toolTip(), "Settings");
+    EXPECT_EQ(button.toolTip(), plainToolTip("Settings"));
     choose(AppLanguage::ar);
-    EXPECT_EQ(button.toolTip(), "الإعدادات");
+    EXPECT_EQ(button.toolTip(), plainToolTip("الإعدادات"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), "الإعدادات");
@@ -374,10 +375,10 @@ TEST_F(IconButtons, AnOwnerNamedButtonKeepsTheNameItWasGiven)
 {
     PinwellIconButton button(store, image(Hugeicon::search));
     button.setAccessibleName(QStringLiteral("Grid zoom options"));
-    button.setToolTip(QStringLiteral("Grid zoom"));
+    setPlainToolTip(&button, QStringLiteral("Grid zoom"));
     choose(AppLanguage::ar);
     EXPECT_EQ(button.accessibleName(), "Grid zoom options");
-    EXPECT_EQ(button.toolTip(), "Grid zoom");
+    EXPECT_EQ(button.toolTip(), plainToolTip("Grid zoom"));
 }
 
 TEST(Divider, IsOnePixelOfFaintWhiteHiddenFromAssistiveTechnology)

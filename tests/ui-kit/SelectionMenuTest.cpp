@@ -2,6 +2,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "UiKitTestSupport.h"
 
 #include <QAccessible>
@@ -288,5 +289,5 @@ TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueInTheLanguage)
     EXPECT_EQ(accessible->text(QAccessible::Value), store.lookup("Settings"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&verbatim)->text(QAccessible::Value),
               "English");
-    EXPECT_EQ(menu.toolTip(), store.lookup("Settings"));
+    EXPECT_EQ(menu.toolTip(), plainToolTip(store.lookup("Settings")));
 }

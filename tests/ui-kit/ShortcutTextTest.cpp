@@ -16,20 +16,20 @@ TEST(ShortcutText, eachLanguageNamesTheKeysInItsOwnWords)
     struct Case {
         AppLanguage language;
         const char* paletteKey;  // Ctrl+K
-        const char* composerKey; // Super+Shift+K
+        const char* composerKey; // Shift+Super+K
         const char* escape;      // Escape
     };
     // The toolkit's own names of the keys in each language; Indonesian has none of its own.
     const Case cases[] = {
-        {AppLanguage::en, "Ctrl+K", "Super+Shift+K", "Esc"},
-        {AppLanguage::de, "Strg+K", "Super+Umschalt+K", "Esc"},
-        {AppLanguage::fr, "Ctrl+K", "Super+Maj+K", "Échap"},
-        {AppLanguage::es, "Control+K", "Super+Mayúsculas+K", "Escape"},
-        {AppLanguage::ja, "Ctrl+K", "Super+Shift+K", "Esc"},
-        {AppLanguage::simplified, "Ctrl+K", "Super+Shift+K", "Esc"},
-        {AppLanguage::traditional, "Ctrl+K", "Super+Shift+K", "Esc"},
-        {AppLanguage::ar, "Ctrl+K", "Super+Shift+K", "Esc"},
-        {AppLanguage::id, "Ctrl+K", "Super+Shift+K", "Esc"},
+        {AppLanguage::en, "Ctrl+K", "Shift+Super+K", "Esc"},
+        {AppLanguage::de, "Strg+K", "Umschalt+Super+K", "Esc"},
+        {AppLanguage::fr, "Ctrl+K", "Maj+Super+K", "Échap"},
+        {AppLanguage::es, "Control+K", "Mayúsculas+Super+K", "Escape"},
+        {AppLanguage::ja, "Ctrl+K", "Shift+Super+K", "Esc"},
+        {AppLanguage::simplified, "Ctrl+K", "Shift+Super+K", "Esc"},
+        {AppLanguage::traditional, "Ctrl+K", "Shift+Super+K", "Esc"},
+        {AppLanguage::ar, "Ctrl+K", "Shift+Super+K", "Esc"},
+        {AppLanguage::id, "Ctrl+K", "Shift+Super+K", "Esc"},
     };
     for (const Case& c : cases) {
         const std::string name = rawValue(c.language).toStdString();
@@ -82,10 +82,10 @@ TEST(ShortcutText, aChosenShortcutIsNamedLikeTheOthers)
         const char* capture;
         const char* withControl;
     } cases[] = {
-        {AppLanguage::en, "Super+Shift+K", "Ctrl+Alt+K"},
-        {AppLanguage::de, "Super+Umschalt+K", "Strg+Alt+K"},
-        {AppLanguage::es, "Super+Mayúsculas+K", "Control+Alt+K"},
-        {AppLanguage::fr, "Super+Maj+K", "Ctrl+Alt+K"},
+        {AppLanguage::en, "Shift+Super+K", "Ctrl+Alt+K"},
+        {AppLanguage::de, "Umschalt+Super+K", "Strg+Alt+K"},
+        {AppLanguage::es, "Mayúsculas+Super+K", "Control+Alt+K"},
+        {AppLanguage::fr, "Maj+Super+K", "Ctrl+Alt+K"},
     };
     for (const auto& c : cases) {
         store.setSelection(c.language);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -132,4 +133,48 @@ TEST(ArrowCursorRegion, LetsClicksThroughAndHoldsTheArrowOverItself)
     EXPECT_TRUE(region->holdsArrow());
     delete region;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Behind a row, the region gives the arrow to the row's empty part and its plain label, whatever
+// cursor the surface around shows, and leaves a button in front its pointing hand. It stays as
+// large as its row.
+TEST(ArrowCursorRegion, BehindARowLeavesTheControlsInFrontTheirOwnCursor)
+{
+    QWidget surface;
+    surface.setCursor(Qt::OpenHandCursor);
+    surface.resize(320, 100);
+    auto* row = new QWidget(&surface);
+    row->setGeometry(0, 0, 320, 32);
+    auto* label = new QLabel("Current place", row);
+    label->setGeometry(0, 0, 100, 32);
+    auto* button = new QPushButton("Leave", row);
+    button->setGeometry(220, 0, 100, 32);
+    button->setCursor(Qt::PointingHandCursor);
+    PinwellArrowCursorRegion* region = PinwellArrowCursorRegion::placeBehind(row);
+    EXPECT_EQ(region->geometry(), row->rect());
+    QCursor::setPos(-50, -50);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    const struct {
+        const char* where;
+        QPoint point;
+        bool arrow;
+    } cases[] = {
+        {"the row's empty part", {160, 16}, true}, {"the plain label", {50, 16}, true},
+        {"the button in front", {270, 16}, false}, {"below the row", {160, 70}, false},
+        {"the label again", {50, 16}, true},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseMove(surface.windowHandle(), c.point);
+        test::settle();
+        EXPECT_EQ(region->holdsArrow(), c.arrow) << c.where;
+        EXPECT_EQ(QGuiApplication::overrideCursor() != nullptr, c.arrow) << c.where;
+    }
+    QTest::mouseClick(surface.windowHandle(), Qt::LeftButton, {}, QPoint(270, 16));
+    EXPECT_EQ(clicks.count(), 1);
+
+    row->resize(200, 32);
+    EXPECT_EQ(region->geometry(), row->rect());
 }

@@ -10,8 +10,11 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/MenuItemDescription.h"
 #include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 #include "Platform/Clock.h"
 #include "Platform/WindowActivation.h"
 
@@ -55,11 +58,20 @@ QKeySequence keySequence(const CueShortcut& shortcut)
     return QKeySequence(key[0].key() | shortcut.qtModifiers());
 }
 
-// The keys shown beside an item. They work only while the menu itself has the keyboard.
-void setKeyLabel(QAction* action, const QKeySequence& keys)
+// The keys shown beside an item, and the same words for assistive technology. They work only
+// while the menu itself has the keyboard.
+void setKeyLabel(QAction* action, const QKeySequence& keys, const LanguageStore& language)
 {
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
+    setMenuItemKeysText(action, shortcutText(keys, language));
+}
+
+// A recent cue's title as the menu shows it: the person's words keep their own direction, so in
+// a menu of the other direction the "…" stays after the last word kept.
+QString recentCueText(const QString& title)
+{
+    return plainMenuText(isolatedRun(title));
 }
 
 void setGlyph(QAction* action, Hugeicon glyph, const QColor& tint)
@@ -233,7 +245,7 @@ void StatusItemController::labelShortcut(QAction* item, const QString& action) c
 {
     const auto found = m_preferences.shortcuts().constFind(action);
     if (found != m_preferences.shortcuts().constEnd())
-        setKeyLabel(item, keySequence(*found));
+        setKeyLabel(item, keySequence(*found), m_language);
 }
 
 void StatusItemController::refillMenu()
@@ -297,7 +309,7 @@ void StatusItemController::refillMenu()
         if (onShowSettings)
             onShowSettings(PinwellSettingsSection::general);
     });
-    setKeyLabel(settings, QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
+    setKeyLabel(settings, QKeySequence(Qt::ControlModifier | Qt::Key_Comma), m_language);
     setGlyph(settings, Hugeicon::settings, tint);
     m_menu->addMenu(makeHelpMenu());
     QAction* updates = addItem(m_menu.get(), QStringLiteral("Check for Updates…"), [this] {
@@ -315,7 +327,7 @@ void StatusItemController::refillMenu()
         if (quit)
             quit();
     });
-    setKeyLabel(quitItem, QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    setKeyLabel(quitItem, QKeySequence(Qt::ControlModifier | Qt::Key_Q), m_language);
 
     addRecentCues(m_menu->sizeHint().width());
     applyLanguageLayoutDirection(m_menu.get(), m_language);
@@ -437,11 +449,12 @@ void StatusItemController::addRecentCues(int widthLimit)
         auto* item = new QAction(m_menu.get());
         item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());
         item->setToolTip(plainToolTip(summary));
+        setMenuItemDescription(item, summary);
         setGlyph(item, kindIcon(cue.payload.kind()), tint);
         m_menu->insertAction(before, item);
         int measured = 0; // the menu's width with the title tried last
         const auto fits = [&](const QString& title) {
-            item->setText(plainMenuText(title));
+            item->setText(recentCueText(title));
             measured = m_menu->sizeHint().width();
             return measured <= widthLimit;
         };
@@ -455,7 +468,7 @@ void StatusItemController::addRecentCues(int widthLimit)
                 return metrics.horizontalAdvance(title) + margin <= widthLimit;
             });
         };
-        item->setText(plainMenuText(fitRecentCueTitle(summary, fits, estimate)));
+        item->setText(recentCueText(fitRecentCueTitle(summary, fits, estimate)));
         connect(
             item, &QAction::triggered, this,
             [this, id = item->data().toString()] {

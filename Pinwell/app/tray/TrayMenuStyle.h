@@ -8,7 +8,7 @@ namespace pinwell {
 class LanguageStore;
 
 // The keys written after an item's tab, as the toolkit writes them in English ("Ctrl+,",
-// "Meta+Shift+K"), named as the chosen language names them ("Strg+,", "Super+Umschalt+K"), and
+// "Meta+Shift+K"), named as the chosen language names them ("Strg+,", "Umschalt+Super+K"), and
 // in a right-to-left menu kept in the order they are pressed.
 QString trayKeyLabel(const QString& toolkitKeys, const LanguageStore& language,
                      Qt::LayoutDirection direction);

@@ -43,6 +43,28 @@ TEST(AtspiAccessibilitySwitchTest, followsTheSwitchWhereverItIsChanged)
     EXPECT_EQ(changes.at(1).at(0).toBool(), false);
 }
 
+// Reading the switch tells something only when it changed: reads of the same answer publish
+// nothing, and a grant made elsewhere is published once, by the read that finds it or by the
+// session's report, whichever comes first.
+TEST(AtspiAccessibilitySwitchTest, aReadPublishesOnlyAChange)
+{
+    AccessibilityServices services;
+    ASSERT_TRUE(services.isReady());
+    AccessibilityServices::setEnabled(false);
+    AtspiAccessibilitySwitch accessibilitySwitch;
+    EXPECT_FALSE(await(accessibilitySwitch.read()));
+    QSignalSpy changes(&accessibilitySwitch, &AccessibilitySwitch::isOnChanged);
+    EXPECT_FALSE(await(accessibilitySwitch.read()));
+    EXPECT_FALSE(await(accessibilitySwitch.read()));
+    EXPECT_EQ(changes.size(), 0);
+
+    AccessibilityServices::setEnabled(true);
+    EXPECT_TRUE(spinUntil([&] { return await(accessibilitySwitch.read()); }));
+    EXPECT_TRUE(await(accessibilitySwitch.read()));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toBool(), true);
+}
+
 TEST(AtspiAccessibilitySwitchTest, turningItOnChangesTheSessionsSwitch)
 {
     AccessibilityServices services;

@@ -340,6 +340,13 @@ QStringList AtspiNode::actions() const
     return names;
 }
 
+QString AtspiNode::keyBinding() const
+{
+    const auto reply =
+        call(QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetKeyBinding"), {qint32(0)});
+    return reply ? reply->arguments().value(0).toString() : QString();
+}
+
 bool AtspiNode::doAction(const QString& action) const
 {
     const qsizetype index = actions().indexOf(action);

@@ -124,6 +124,8 @@ public:
     // Sets that number, as an assistive tool would.
     bool setValue(double value) const;
     QStringList actions() const;
+    // The keys a screen reader names for the element's first action ("Ctrl+Q"); empty without.
+    QString keyBinding() const;
 
     // The first element below this one (breadth first) with that role (any, when empty) and,
     // unless empty, that name.

@@ -464,7 +464,12 @@ ServiceProcess& PrivateDesktop::launch(const QString& name, const QString& progr
 
 ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
 {
-    return launch(QStringLiteral("pinwell"), QStringLiteral(PINWELL_BINARY), arguments);
+    return launch(QStringLiteral("pinwell"), pinwellBinary(), arguments);
+}
+
+QString PrivateDesktop::pinwellBinary()
+{
+    return QStringLiteral(PINWELL_BINARY);
 }
 
 ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,

@@ -84,6 +84,9 @@ public:
 
     // The real program, started with this desktop's environment.
     ServiceProcess& launchPinwell(const QStringList& arguments = {});
+    // Where the real program's binary is, for a journey that starts it through another program
+    // (one that gives it a file system of its own first) with `launch`.
+    static QString pinwellBinary();
     // What runPinwell does when the running program was too busy to take the command (a loaded
     // machine, a program still starting): runs it again, as a person would, while the deadline
     // allows; or hands the refusal over, for journeys about it.
