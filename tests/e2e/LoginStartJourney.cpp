@@ -10,6 +10,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Only a bound for what never shows: started together, the window manager, the program and a
+// panel may each take tens of seconds on a machine loaded far beyond its cores.
+constexpr std::chrono::milliseconds startBound = std::chrono::seconds(60);
+
 // The viewable top-level window of process `pid` titled `title`, managed or not.
 std::optional<QRect> viewableWindowTitled(const XConnection& x, qint64 pid, const QString& title)
 {
@@ -41,16 +45,19 @@ TEST(LoginStartJourney, whatShowsFirstNeedsNoTrayAndTheIconJoinsTheTrayWhenOneCo
         ServiceProcess& pinwell = desktop.launchPinwell();
 
         std::optional<QRect> shown;
-        EXPECT_TRUE(waitUntil([&] {
-            if (start.finishedGettingStarted) {
-                const QList<QRect> pills = pillsOf(desktop.x(), pinwell.pid());
-                shown = pills.isEmpty() ? std::nullopt : std::optional(pills.first());
-            } else {
-                shown = viewableWindowTitled(desktop.x(), pinwell.pid(),
-                                             QStringLiteral("Getting Started with Pinwell"));
-            }
-            return shown.has_value();
-        })) << "nothing mapped without a tray\n"
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                if (start.finishedGettingStarted) {
+                    const QList<QRect> pills = pillsOf(desktop.x(), pinwell.pid());
+                    shown = pills.isEmpty() ? std::nullopt : std::optional(pills.first());
+                } else {
+                    shown = viewableWindowTitled(desktop.x(), pinwell.pid(),
+                                                 QStringLiteral("Getting Started with Pinwell"));
+                }
+                return shown.has_value();
+            },
+            startBound))
+            << "nothing mapped without a tray\n"
             << pinwell.logTail();
         // A light desktop, so that the black pill stands out.
         paintDesktop(desktop.x());
@@ -65,7 +72,8 @@ TEST(LoginStartJourney, whatShowsFirstNeedsNoTrayAndTheIconJoinsTheTrayWhenOneCo
                         QStringLiteral("right"), QStringLiteral("--widthtype"),
                         QStringLiteral("request"), QStringLiteral("--height"),
                         QStringLiteral("24")});
-        const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+        const auto icon =
+            waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }, startBound);
         ASSERT_TRUE(icon) << "the icon never joined the tray that came later\n"
                           << pinwell.logTail();
         EXPECT_TRUE(waitUntil([&] { return showsDetail(desktop.capture(), *icon); }))
