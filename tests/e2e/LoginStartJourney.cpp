@@ -134,6 +134,28 @@ struct LoginStart {
     const char* home;
     bool finishedGettingStarted;
 };
+const LoginStart loginStarts[] = {{"fresh", false}, {"used", true}};
+
+// A desktop as a login begins: no window manager and no tray yet, and a fresh or a used home.
+::testing::AssertionResult startLogin(PrivateDesktop& desktop, const LoginStart& start)
+{
+    ::testing::AssertionResult started =
+        desktop.start({.windowManager = WindowManager::none, .trayHost = false});
+    if (started && start.finishedGettingStarted)
+        writeFinishedOnboarding(desktop.home());
+    return started;
+}
+
+// Where what the program shows first is mapped, once it is: getting started on a fresh home, the
+// pill on a used one.
+std::optional<QRect> shownFirst(PrivateDesktop& desktop, qint64 pid, const LoginStart& start)
+{
+    if (start.finishedGettingStarted) {
+        const QList<QRect> pills = pillsOf(desktop.x(), pid);
+        return pills.isEmpty() ? std::nullopt : std::optional(pills.first());
+    }
+    return viewableWindowTitled(desktop.x(), pid, QStringLiteral("Getting Started with Pinwell"));
+}
 
 } // namespace
 
@@ -141,28 +163,17 @@ struct LoginStart {
 // is done. The icon joins the tray when a panel puts one up, however late.
 TEST(LoginStartJourney, whatShowsFirstNeedsNoTrayAndTheIconJoinsTheTrayWhenOneComes)
 {
-    for (const LoginStart start : {LoginStart{"fresh", false}, LoginStart{"used", true}}) {
+    for (const LoginStart& start : loginStarts) {
         SCOPED_TRACE(start.home);
         PrivateDesktop desktop;
-        ASSERT_TRUE(desktop.start({.windowManager = WindowManager::none, .trayHost = false}));
-        if (start.finishedGettingStarted)
-            writeFinishedOnboarding(desktop.home());
+        ASSERT_TRUE(startLogin(desktop, start));
         desktop.launch(QStringLiteral("openbox"), QStringLiteral("openbox"),
                        {QStringLiteral("--sm-disable")});
         ServiceProcess& pinwell = desktop.launchPinwell();
 
         std::optional<QRect> shown;
         EXPECT_TRUE(waitUntil(
-            [&] {
-                if (start.finishedGettingStarted) {
-                    const QList<QRect> pills = pillsOf(desktop.x(), pinwell.pid());
-                    shown = pills.isEmpty() ? std::nullopt : std::optional(pills.first());
-                } else {
-                    shown = viewableWindowTitled(desktop.x(), pinwell.pid(),
-                                                 QStringLiteral("Getting Started with Pinwell"));
-                }
-                return shown.has_value();
-            },
+            [&] { return (shown = shownFirst(desktop, pinwell.pid(), start)).has_value(); },
             startBound))
             << "nothing mapped without a tray\n"
             << pinwell.logTail();
@@ -192,23 +203,16 @@ TEST(LoginStartJourney, whatShowsFirstNeedsNoTrayAndTheIconJoinsTheTrayWhenOneCo
 // the manager has announced itself, the program asks again, and the window shows.
 TEST(LoginStartJourney, whatTheStartingWindowManagerDroppedIsMappedOnceItHasStarted)
 {
-    for (const LoginStart start : {LoginStart{"fresh", false}, LoginStart{"used", true}}) {
+    for (const LoginStart& start : loginStarts) {
         SCOPED_TRACE(start.home);
         PrivateDesktop desktop;
-        ASSERT_TRUE(desktop.start({.windowManager = WindowManager::none, .trayHost = false}));
-        if (start.finishedGettingStarted)
-            writeFinishedOnboarding(desktop.home());
+        ASSERT_TRUE(startLogin(desktop, start));
         StartingWindowManager manager(desktop.display());
         ASSERT_TRUE(manager.redirects()) << "another window manager runs";
         ServiceProcess& pinwell = desktop.launchPinwell();
-        const auto shown = [&]() -> std::optional<QRect> {
+        const auto shown = [&] {
             manager.handleRequests();
-            if (start.finishedGettingStarted) {
-                const QList<QRect> pills = pillsOf(desktop.x(), pinwell.pid());
-                return pills.isEmpty() ? std::nullopt : std::optional(pills.first());
-            }
-            return viewableWindowTitled(desktop.x(), pinwell.pid(),
-                                        QStringLiteral("Getting Started with Pinwell"));
+            return shownFirst(desktop, pinwell.pid(), start);
         };
         ASSERT_TRUE(waitUntil(
             [&] {
