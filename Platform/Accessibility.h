@@ -95,12 +95,18 @@ public:
     virtual QCoro::Task<bool> isShown(AccessibleElement element) = 0;
     // Whether a toggle or radio button is checked (pressed in).
     virtual QCoro::Task<bool> isChecked(AccessibleElement element) = 0;
+    // Whether the element has the keyboard focus.
+    virtual QCoro::Task<bool> isFocused(AccessibleElement element) = 0;
     // Follows a page: `onChange` runs on the main thread when the page reports that its name, its
     // attributes or its state changed (no longer shown: another tab) or that it finished loading,
     // when another page of its application finished loading (a page that replaces it), and when
     // the keyboard focus moves within its application. None where pages report nothing. A window
     // whose page is not there yet is followed the same way, until its page is found.
     virtual std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                        std::function<void()> onChange) = 0;
+    // Follows an entry: `onChange` runs on the main thread when its text changes (an address
+    // field showing another address of the page). None where entries report nothing.
+    virtual std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                         std::function<void()> onChange) = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "UserDefaults.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Platform/ThreadHandOff.h"
 
@@ -97,7 +98,7 @@ QByteArray UserDefaults::encode(const std::map<QString, Value>& values)
     for (const auto& [key, value] : values)
         all.insert(key, encodeValue(value));
     const QJsonObject root{{"version", fileVersion}, {"values", all}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return jsonDocumentText(QJsonDocument(root), QJsonDocument::Indented);
 }
 
 std::optional<std::map<QString, UserDefaults::Value>> UserDefaults::decode(const QByteArray& bytes)

@@ -92,7 +92,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_pills = env.pillSurfaces.makeSurfaces(*m_model, *m_preferences, m_updateModel->notchNotice(),
                                             {.applicationIcons = m_applicationIcons.get(),
                                              .thumbnails = m_thumbnails.get(),
-                                             .previewWindow = m_previewWindow.get()});
+                                             .previewWindow = m_previewWindow.get(),
+                                             .fileChooser = &env.fileChooser});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation,
         [this](SettingsRouter& router) { return makeSettingsView(router); });
@@ -190,17 +191,18 @@ void AppCoordinator::makeDetailsServices()
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
     m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener, env.language, env.clock);
     m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
-    m_detailsServices = std::make_unique<DetailsServices>(
-        DetailsServices{.model = m_model->windowModel(),
-                        .language = env.language,
-                        .thumbnails = *m_thumbnails,
-                        .applicationIcons = *m_applicationIcons,
-                        .clipboard = *m_clipboard,
-                        .clock = env.clock,
-                        .files = env.fileBookmarks,
-                        .recoveryAccess = *m_contentAccess,
-                        .previewWindow = m_previewWindow.get(),
-                        .keptNoteDrafts = m_keptNoteDrafts.get()});
+    m_detailsServices =
+        std::make_unique<DetailsServices>(DetailsServices{.model = m_model->windowModel(),
+                                                          .language = env.language,
+                                                          .thumbnails = *m_thumbnails,
+                                                          .applicationIcons = *m_applicationIcons,
+                                                          .clipboard = *m_clipboard,
+                                                          .clock = env.clock,
+                                                          .files = env.fileBookmarks,
+                                                          .recoveryAccess = *m_contentAccess,
+                                                          .previewWindow = m_previewWindow.get(),
+                                                          .keptNoteDrafts = m_keptNoteDrafts.get(),
+                                                          .fileChooser = &env.fileChooser});
 }
 
 void AppCoordinator::makeDashboard()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
+
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/app/AppEnvironment.h"
 #include "Pinwell/app/DesktopNotice.h"
@@ -235,6 +237,19 @@ private:
     bool isPersonWriting() const;
     void queueCapture(const QString& text, bool submit, std::optional<QUuid> identity = {},
                       std::function<void(const QString&)> settled = {});
+    // A note a command sent to be saved, waiting for the commands before it.
+    struct WaitingNote {
+        QString text;
+        QUuid identity; // null: none of its own
+        std::function<void(const QString&)> settled;
+    };
+    // Notes sent while the commands before them ran, saved together: one place read, one
+    // composer, one write. Each is settled with why it was not saved, or an empty text.
+    QCoro::Task<void> leaveTogether(QList<WaitingNote> notes);
+    // Why each note was not saved, or an empty text.
+    QCoro::Task<QStringList> saveNotesTogether(QList<WaitingNote> notes);
+    // Waits while a launcher keeps the front, at most launcherPolls times.
+    QCoro::Task<void> waitForLauncher();
     QCoro::Task<void> captureThenSettle(QString text, bool submit, std::optional<QUuid> identity,
                                         std::function<void(const QString&)> settled);
     QCoro::Task<void> waitForLauncherToYield(QString text, bool submit,
@@ -242,7 +257,7 @@ private:
     QCoro::Task<bool> waitForCaptureResolution();
     bool applyCommandText(const QString& text, bool submit, const std::optional<QUuid>& identity);
     QCoro::Task<void> reportUnsavedLeave();
-    void tellNoteNotSaved(const QString& reasonEnglish);
+    void tellNoteNotSaved(const LocalizedMessage& reason);
     std::optional<QString> frontApplicationID() const;
     void performHeldCueCommands();
     // A command naming a cue cannot be carried out while the cue file could not be read: its
@@ -262,7 +277,7 @@ private:
     // Commands naming a cue that came while the cues were not loaded.
     QList<QUrl> m_heldCueCommands;
     // Why the cue file could not be read, until a later read succeeds.
-    std::optional<QString> m_cueLoadFailure;
+    std::optional<LocalizedMessage> m_cueLoadFailure;
 
     std::unique_ptr<JSONContinuationRepository> m_repository;
     std::unique_ptr<PinwellPreferences> m_preferences;
@@ -300,6 +315,9 @@ private:
     std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
     std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;
     std::unique_ptr<platform::Timer> m_refreshTimer;
+    // The notes of the "leave" commands queued last, with no other command after them: notes
+    // sent later join them until the chain reaches them.
+    std::shared_ptr<QList<WaitingNote>> m_waitingNotes;
     // The "leave" and "new" commands, each performed whole (its note saved) before the next
     // starts, in the order they came. Last, so it goes first.
     TaskChain m_commands;

@@ -8,6 +8,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/notch-model/ComposerSave.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/Clock.h"
@@ -228,19 +229,17 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
     if (model->validationMessage())
         tellNoteNotSaved(*model->validationMessage());
     else if (model->saving().failedSave())
-        tellNoteNotSaved(model->cues().operationError().value_or(QString()));
+        tellNoteNotSaved(model->cues().operationError().value_or(LocalizedMessage()));
 }
 
-void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)
+void AppCoordinator::tellNoteNotSaved(const LocalizedMessage& reason)
 {
-    m_notSavedReason = reasonEnglish;
+    m_notSavedReason = reason.english();
     const LanguageStore& language = m_environment.language;
-    m_notice.show(language.lookup(QStringLiteral("Note not saved")),
-                  language.lookup(reasonEnglish));
+    m_notice.show(language.lookup(QStringLiteral("Note not saved")), reason.text(language));
 }
 
-QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool submit,
-                                                         std::optional<QUuid> identity)
+QCoro::Task<void> AppCoordinator::waitForLauncher()
 {
     QPointer<AppCoordinator> self(this);
     platform::Clock& clock = m_environment.clock;
@@ -252,8 +251,98 @@ QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool subm
         if (!self)
             co_return;
     }
+}
+
+QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool submit,
+                                                         std::optional<QUuid> identity)
+{
+    QPointer<AppCoordinator> self(this);
+    co_await waitForLauncher();
+    if (!self)
+        co_return;
     CaptureRequest request{AttachmentType::note, false, std::move(text), submit, identity};
     co_await capture(std::move(request));
+}
+
+// The notes pass through the composer as one note does, one after another in one turn (the
+// composer shows only the last), and are written together once all have passed. While the person
+// is writing in the composer they take the way of one note each, which refuses them.
+QCoro::Task<QStringList> AppCoordinator::saveNotesTogether(QList<WaitingNote> notes)
+{
+    QPointer<AppCoordinator> self(this);
+    co_await waitForLauncher();
+    if (!self)
+        co_return QStringList(notes.size());
+    const auto refuseAll = [this, count = notes.size()](const QString& reason) {
+        tellNoteNotSaved(reason);
+        return QStringList(count, reason);
+    };
+    if (const auto refusal = captureRefusal())
+        co_return refuseAll(refusalText(*refusal));
+    NotchViewModel& model = *m_model;
+    if (isPersonWriting()) {
+        QStringList reasons;
+        for (const WaitingNote& note : notes) {
+            m_notSavedReason.reset();
+            CaptureRequest request{AttachmentType::note, false, note.text, true, note.identity};
+            co_await captureCurrentPlace(std::move(request));
+            if (!self)
+                co_return QStringList(notes.size());
+            reasons.append(m_notSavedReason.value_or(QString()));
+        }
+        co_return reasons;
+    }
+    const std::optional<PinwellContext> place =
+        co_await m_contextEngine->refreshContextForCapture();
+    if (!self)
+        co_return QStringList(notes.size());
+    if (!place) {
+        model.cues().setOperationError(captureRaceText);
+        co_return refuseAll(captureRaceText);
+    }
+    // A pass the person left in the composer is set aside and offered back afterwards.
+    const QString commandDraft = m_commandDraft;
+    std::optional<SetAsideComposerDraft> aside;
+    if (model.preferredComposerType())
+        aside = model.setComposerDraftAside();
+    m_pills->openComposer(*place);
+    const bool resolved = co_await waitForCaptureResolution();
+    if (!resolved)
+        co_return QStringList(notes.size());
+    QStringList reasons(notes.size());
+    if (model.resumedComposerDraft() && !samePlace(model.captureContextForComposer(), *place)) {
+        reasons = refuseAll(otherPlaceText);
+    } else {
+        model.selectComposerType(AttachmentType::note);
+        if (model.state().kind() != NotchState::Kind::enteringNote) {
+            reasons = refuseAll(captureRaceText);
+        } else {
+            model.composerSave().beginGathering();
+            for (qsizetype i = 0; i < notes.size(); ++i) {
+                model.setValidationMessage(std::nullopt);
+                model.drafts().setNoteDraft(notes[i].text);
+                m_commandDraft = notes[i].text;
+                model.saveNoteDraft(notes[i].identity);
+                reasons[i] = model.validationMessage().value_or(QString());
+            }
+            const QHash<QUuid, QString> outcomes = co_await model.composerSave().commitGathered();
+            if (!self)
+                co_return reasons;
+            for (qsizetype i = 0; i < notes.size(); ++i) {
+                if (reasons[i].isEmpty())
+                    reasons[i] = outcomes.value(notes[i].identity);
+                if (!reasons[i].isEmpty())
+                    tellNoteNotSaved(reasons[i]);
+            }
+        }
+    }
+    if (aside) {
+        if (model.displayState() == NotchDisplayState::expanded)
+            model.dismiss();
+        model.offerComposerDraftBack(*aside);
+        m_commandDraft = commandDraft;
+    }
+    co_return reasons;
 }
 
 } // namespace pinwell

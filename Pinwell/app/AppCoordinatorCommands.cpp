@@ -13,13 +13,49 @@
 namespace pinwell {
 
 // A second note sent while the first is being saved finds the first in the composer: it waits
-// its turn instead of being refused.
+// its turn instead of being refused. Notes sent one after another while the commands before them
+// run wait together and are saved together; any other command comes between them.
 void AppCoordinator::queueCapture(const QString& text, bool submit, std::optional<QUuid> identity,
                                   std::function<void(const QString&)> settled)
 {
+    if (submit) {
+        if (!m_waitingNotes) {
+            auto notes = std::make_shared<QList<WaitingNote>>();
+            m_waitingNotes = notes;
+            m_commands.enqueue([this, notes] {
+                if (m_waitingNotes == notes)
+                    m_waitingNotes.reset();
+                return leaveTogether(*notes);
+            });
+        }
+        m_waitingNotes->append({text, identity.value_or(QUuid()), std::move(settled)});
+        return;
+    }
+    m_waitingNotes.reset();
     m_commands.enqueue([this, text, submit, identity, settled = std::move(settled)] {
         return captureThenSettle(text, submit, identity, settled);
     });
+}
+
+QCoro::Task<void> AppCoordinator::leaveTogether(QList<WaitingNote> notes)
+{
+    if (notes.size() == 1) {
+        std::optional<QUuid> identity;
+        if (!notes.constFirst().identity.isNull())
+            identity = notes.constFirst().identity;
+        co_await captureThenSettle(notes.constFirst().text, true, identity,
+                                   notes.constFirst().settled);
+        co_return;
+    }
+    for (WaitingNote& note : notes) {
+        if (note.identity.isNull())
+            note.identity = QUuid::createUuid();
+    }
+    const QStringList reasons = co_await saveNotesTogether(notes);
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (notes[i].settled)
+            notes[i].settled(reasons.value(i));
+    }
 }
 
 QCoro::Task<void> AppCoordinator::captureThenSettle(QString text, bool submit,
@@ -113,7 +149,7 @@ void AppCoordinator::tellCueCommandsNotCarriedOut()
     m_heldCueCommands.clear();
     const LanguageStore& language = m_environment.language;
     m_notice.show(language.lookup(QStringLiteral("Command not carried out")),
-                  language.lookup(*m_cueLoadFailure));
+                  m_cueLoadFailure->text(language));
 }
 
 // A later whose time cannot be taken, a cue named by done, show or later that the loaded cues
@@ -128,7 +164,7 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
     if (link->kind() == PinwellLink::Kind::leave) {
         if (const auto refusal = captureRefusal())
             return refusalText(*refusal);
-        return m_cueLoadFailure.value_or(QString());
+        return m_cueLoadFailure ? m_cueLoadFailure->english() : QString();
     }
     std::optional<QUuid> id;
     if (const auto* done = std::get_if<PinwellLink::Done>(&link->value))
@@ -141,7 +177,7 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
         id = later->id;
     }
     if (id && m_cueLoadFailure)
-        return *m_cueLoadFailure;
+        return m_cueLoadFailure->english();
     if (!id || !m_model->cues().cuesLoaded() || m_model->cues().findCue(*id))
         return {};
     return RepositoryError::continuationNotFound(*id).message();

@@ -170,7 +170,7 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     if (!self)
         co_return;
     if (!model->cues().cuesLoaded()) {
-        m_cueLoadFailure = model->cues().operationError().value_or(QString());
+        m_cueLoadFailure = model->cues().operationError().value_or(LocalizedMessage());
         tellCueCommandsNotCarriedOut();
         co_return;
     }

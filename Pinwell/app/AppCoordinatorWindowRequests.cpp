@@ -66,7 +66,8 @@ void AppCoordinator::requestFilePicker()
                       [model] {
                           if (model)
                               model->panel().requestInteractionFocus();
-                      }};
+                      },
+                      &m_environment.fileChooser};
     picker.present(m_environment.language);
 }
 

@@ -15,6 +15,7 @@ class AccessibilitySwitch;
 class Clock;
 class DesktopApplications;
 class FileBookmarks;
+class FileChooser;
 class FileManager;
 class GlobalHotKeys;
 class KeyboardHold;
@@ -51,6 +52,8 @@ struct AppEnvironment {
     const platform::FileBookmarks& fileBookmarks;
     platform::UrlOpener& urlOpener;
     platform::FileManager& fileManager;
+    // The desktop's own file chooser, where the desktop has one.
+    platform::FileChooser& fileChooser;
     const platform::DesktopApplications& desktopApplications;
     platform::ProcessStarter& processStarter;
     platform::SoundOutput& soundOutput;

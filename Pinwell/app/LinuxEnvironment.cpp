@@ -8,6 +8,7 @@
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/DBusNotificationServer.h"
+#include "Platform/linux/DesktopFileChooser.h"
 #include "Platform/linux/DesktopUrlOpener.h"
 #include "Platform/linux/FreedesktopFileManager.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
@@ -64,6 +65,7 @@ struct LinuxEnvironment::Backends {
     platform::LinuxFileBookmarks fileBookmarks;
     platform::DesktopUrlOpener urlOpener;
     platform::FreedesktopFileManager fileManager;
+    platform::DesktopFileChooser fileChooser;
     platform::XdgApplications desktopApplications;
     platform::LinuxProcessStarter processStarter;
     platform::QtSoundOutput soundOutput;
@@ -106,6 +108,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->fileBookmarks,
                           d->urlOpener,
                           d->fileManager,
+                          d->fileChooser,
                           d->desktopApplications,
                           d->processStarter,
                           d->soundOutput,

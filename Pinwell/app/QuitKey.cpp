@@ -10,12 +10,13 @@ namespace {
 
 const QString shortcutName = QStringLiteral("PinwellQuitKey");
 
-// Windows that never hold the keyboard for long: menus answer the key themselves, tooltips never
-// have it.
+// Menus answer the key themselves and tooltips never have the keyboard. The pill (a tool window)
+// holds the keyboard only while the person writes a cue over another application, whose own
+// Ctrl+Q they may mean: there the key ends nothing, and the draft stays.
 bool takesTheKey(const QWidget& window)
 {
     const Qt::WindowType type = window.windowType();
-    return type != Qt::Popup && type != Qt::ToolTip;
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Tool;
 }
 
 } // namespace

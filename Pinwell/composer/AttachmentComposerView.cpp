@@ -326,6 +326,7 @@ void AttachmentComposerView::followFileShelf()
             m_shelf->setThumbnails(m_thumbnails);
         if (m_previewWindow)
             m_shelf->setPreviewWindow(m_previewWindow);
+        m_shelf->setFileChooser(m_fileChooser);
         m_shelf->setDropTargeted(m_dropTargeted);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_shelf);
         m_shelf->show();
@@ -497,11 +498,14 @@ QWidget* AttachmentComposerView::makeFileForm()
 }
 
 void AttachmentComposerView::setFileServices(CueFileThumbnailCache* thumbnails,
-                                             FilePreviewWindow* previewWindow)
+                                             FilePreviewWindow* previewWindow,
+                                             platform::FileChooser* fileChooser)
 {
     m_thumbnails = thumbnails;
     m_previewWindow = previewWindow;
+    m_fileChooser = fileChooser;
     if (m_shelf) {
+        m_shelf->setFileChooser(fileChooser);
         m_shelf->setThumbnails(thumbnails);
         if (previewWindow)
             m_shelf->setPreviewWindow(previewWindow);

@@ -10,6 +10,9 @@
 
 namespace pinwell {
 
+namespace platform {
+class FileChooser;
+}
 class AnimatedNumber;
 class BrowserWakeScopePickerView;
 class ContextApplicationIconCache;
@@ -59,9 +62,11 @@ public:
     // The breadcrumb draws the applications' icons from `icons` (owned by the caller).
     void setApplicationIcons(ContextApplicationIconCache* icons);
     // The program's shared file pictures and preview window (owned by the caller), for the
-    // file form and the shelf; without them files are pictured by the composer's own reader
-    // and the shelf cannot preview.
-    void setFileServices(CueFileThumbnailCache* thumbnails, FilePreviewWindow* previewWindow);
+    // file form and the shelf, and the desktop's own file chooser for the shelf's "Locate
+    // original file…"; without them files are pictured by the composer's own reader, the shelf
+    // cannot preview and it locates files in Qt's dialog.
+    void setFileServices(CueFileThumbnailCache* thumbnails, FilePreviewWindow* previewWindow,
+                         platform::FileChooser* fileChooser = nullptr);
 
     // Whether a file drag hovers over the composer, and how strongly the highlight around the
     // shelf shows now (0 to 1).
@@ -141,6 +146,7 @@ private:
     ContextApplicationIconCache* m_applications = nullptr;
     CueFileThumbnailCache* m_thumbnails = nullptr;
     QPointer<FilePreviewWindow> m_previewWindow;
+    platform::FileChooser* m_fileChooser = nullptr;
     QPointer<QWidget> m_focusBeforeSaving;
     bool m_dropTargeted = false;
     AnimatedNumber* m_dropHighlight;

@@ -1,6 +1,7 @@
 #include "Pinwell/composer/FilePicker.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/OpenPanel.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -71,35 +72,40 @@ FileAndFolderDialog* FilePicker::present(LanguageStore& language, QWidget* paren
 {
     if (beginHold)
         beginHold();
-    auto* dialog = new FileAndFolderDialog(parent);
-    dialog->setDirectory(QDir::home());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(language.lookup(QStringLiteral("Add files")));
-    dialog->setAcceptText(language.lookup(QStringLiteral("Attach")));
-    auto* message = new QLabel(
-        language.lookup(QStringLiteral("Choose files or folders to leave here. They stay where "
-                                       "they are.")),
-        dialog);
-    message->setTextFormat(Qt::PlainText);
-    message->setObjectName(QStringLiteral("filePickerMessage"));
-    message->setWordWrap(true);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
-        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
-    const auto accept = this->accept;
-    const auto endHold = this->endHold;
-    const auto returnFocus = this->returnFocus;
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [dialog, accept, endHold, returnFocus](int result) {
-            if (result == QDialog::Accepted && accept && !dialog->chosenUrls().isEmpty())
-                accept(dialog->chosenUrls());
-            // While the hold still keeps the pill open.
-            if (returnFocus)
-                returnFocus();
-            if (endHold)
-                endHold();
-        });
-    dialog->open();
-    return dialog;
+    const QString title = language.lookup(QStringLiteral("Add files"));
+    const QString attach = language.lookup(QStringLiteral("Attach"));
+    const platform::FileChooserRequest request{
+        .title = title, .acceptLabel = attach, .multiple = true, .startFolder = QDir::homePath()};
+    const QString message = language.lookup(
+        QStringLiteral("Choose files or folders to leave here. They stay where they are."));
+    const auto own = [parent, title, attach, message] {
+        auto* dialog = new FileAndFolderDialog(parent);
+        dialog->setDirectory(QDir::home());
+        dialog->setWindowTitle(title);
+        dialog->setAcceptText(attach);
+        auto* line = new QLabel(message, dialog);
+        line->setTextFormat(Qt::PlainText);
+        line->setObjectName(QStringLiteral("filePickerMessage"));
+        line->setWordWrap(true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+            grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+        return static_cast<QFileDialog*>(dialog);
+    };
+    const auto chosen = [](QFileDialog& dialog) {
+        return static_cast<FileAndFolderDialog&>(dialog).chosenUrls();
+    };
+    const auto done = [accept = accept, endHold = endHold,
+                       returnFocus = returnFocus](const QList<QUrl>& urls) {
+        if (accept && !urls.isEmpty())
+            accept(urls);
+        // While the hold still keeps the pill open.
+        if (returnFocus)
+            returnFocus();
+        if (endHold)
+            endHold();
+    };
+    return static_cast<FileAndFolderDialog*>(
+        OpenPanel::present(desktopChooser, request, {own, chosen}, language, parent, done));
 }
 
 } // namespace pinwell

@@ -7,6 +7,9 @@
 
 namespace pinwell {
 
+namespace platform {
+class FileChooser;
+}
 class LanguageStore;
 
 // The program's own file dialog, extended so that files and folders are chosen together: the
@@ -33,17 +36,22 @@ private:
     QString m_acceptText;
 };
 
-// Runs the file picker of the composer: holds the notch open while it is up, offers files and
-// folders together with "Attach", hands what the person confirmed to `accept`, and gives the
-// keyboard back to the composer (`returnFocus`) however the dialog closes.
+// Runs the file picker of the composer: holds the notch open while it is up, offers "Attach",
+// hands what the person confirmed to `accept`, and gives the keyboard back to the composer
+// (`returnFocus`) however it closes. The picker is the desktop's own chooser where the desktop
+// has one (files, several at once: a desktop's chooser takes files or folders, never both), else
+// Qt's dialog, which takes files and folders together.
 struct FilePicker {
     std::function<void()> beginHold;
     std::function<void()> endHold;
     std::function<void(const QList<QUrl>&)> accept;
     std::function<void()> returnFocus;
+    // The desktop's own chooser; none: Qt's dialog.
+    platform::FileChooser* desktopChooser = nullptr;
 
-    // Opens the dialog (window-modal, never a nested event loop) and returns it; it deletes
-    // itself when it closes.
+    // Opens the picker. Answers Qt's dialog (window-modal, never a nested event loop; it deletes
+    // itself when it closes) when that was opened at once, none when the desktop's chooser was
+    // asked first.
     FileAndFolderDialog* present(LanguageStore& language, QWidget* parent = nullptr) const;
 };
 

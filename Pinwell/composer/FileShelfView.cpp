@@ -642,7 +642,8 @@ FileReferenceRelink* FileShelfView::beginRelink(const FileAttachment& item)
         }
         model->panel().endReminderInteraction();
     };
-    return new FileReferenceRelink(m_language, m_facts.files(), item, window(), done);
+    return new FileReferenceRelink(m_language, m_facts.files(), m_fileChooser, item, window(),
+                                   done);
 }
 
 } // namespace pinwell

@@ -23,6 +23,9 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+namespace platform {
+class FileChooser;
+}
 class CueFileThumbnailCache;
 class FileFacts;
 class FileReferenceRelink;
@@ -90,6 +93,8 @@ public:
     void setPreviewWindow(FilePreviewWindow* window);
     // The tiles' pictures come from `thumbnails` (owned by the caller).
     void setThumbnails(CueFileThumbnailCache* thumbnails);
+    // The desktop's own file chooser for "Locate original file…"; none: Qt's dialog.
+    void setFileChooser(platform::FileChooser* chooser) { m_fileChooser = chooser; }
     int previewRequests() const { return m_previewRequest; }
     // Begins pointing `item` at its file or folder again ("Locate original file…" opens its
     // picker): the pill is held open until the flow ends, and a confirmed replacement takes the
@@ -135,6 +140,7 @@ private:
     QMenu* m_menu;
     FilePreviewPanelHost* m_previewHost = nullptr;
     QPointer<FilePreviewWindow> m_previewWindow;
+    platform::FileChooser* m_fileChooser = nullptr;
     int m_previewRequest = 0;
     QSet<QUuid> m_selection;
     std::optional<QUuid> m_keyboardFocus;

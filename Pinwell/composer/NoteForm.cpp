@@ -111,7 +111,14 @@ void NoteForm::typed()
     m_typing = true;
     m_model.drafts().setNoteDraft(text);
     m_typing = false;
-    m_readingPause->start(readingPause);
+    m_readingPause->start(readingPauseFor(text.size()));
+}
+
+std::chrono::milliseconds NoteForm::readingPauseFor(qsizetype length)
+{
+    const qsizetype beyond = std::max<qsizetype>(0, length - NoteEditor::longNoteCharacters);
+    const auto longer = std::chrono::milliseconds(beyond * 400 / 9000);
+    return std::min(readingPause + longer, std::chrono::milliseconds(1000));
 }
 
 void NoteForm::followDraft()

@@ -30,8 +30,12 @@ class NotchViewModel;
 class NoteForm : public QWidget {
     Q_OBJECT
 public:
-    // How long the keys must rest before the note is read again.
+    // How long the keys must rest before a note of up to 1,000 characters is read again.
     static constexpr std::chrono::milliseconds readingPause{200};
+    // A longer note takes longer to read, so it waits for a longer rest: 400 ms more for every
+    // 9,000 characters beyond 1,000 (600 ms at 10,000), at most 1 s, so that the short pauses
+    // between a person's words do not each cost a reading of the whole note.
+    static std::chrono::milliseconds readingPauseFor(qsizetype length);
 
     NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
              ContextApplicationIconCache* applications = nullptr, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
+#include "Platform/AccessibleReads.h"
 #include "Platform/Workspace.h"
 
 namespace pinwell {
@@ -11,12 +12,16 @@ using platform::Accessibility;
 using platform::AccessibleElement;
 using platform::AccessibleRole;
 using platform::AccessibleText;
+using platform::readEach;
 using State = BrowserContextAccessState;
 constexpr auto source = BrowserContextSource::accessibility;
 
 constexpr int searchElementLimit = 240;
 constexpr int searchDepthLimit = 6;
 constexpr int fieldWalkLimit = 8;
+// A window's address field is searched for this many times at most: a read that times out on a
+// loaded machine may miss it, and a window may have none (an application's own window).
+constexpr int addressFieldSearchLimit = 3;
 
 bool containsWhitespace(const QString& text)
 {
@@ -58,6 +63,40 @@ std::optional<QString> hostWithoutWww(const UrlComponents& parts)
 QString comparablePath(const QString& path)
 {
     return path == u"/" ? QString() : path;
+}
+
+// An address field's value read as an address of the page's scheme. Browsers hide the scheme:
+// "localhost:8080/a" reads as the scheme "localhost" on its own, so a value keeps its own scheme
+// only when that is a web scheme.
+std::optional<UrlComponents> fieldAddressParts(const QString& value, const UrlComponents& page)
+{
+    auto typed = UrlComponents::parse(value);
+    const QString typedScheme = typed && typed->scheme ? text::lowercasedPosix(*typed->scheme) : "";
+    if (typedScheme != u"http" && typedScheme != u"https")
+        typed = UrlComponents::parse(*page.scheme + QStringLiteral("://") + value);
+    return typed;
+}
+
+// Whether the value names an http(s) page on the page's own site: its scheme, host ("www."
+// aside) and port.
+std::optional<UrlComponents> sameSiteParts(const QString& value, const QString& pageAddress,
+                                           std::optional<UrlComponents>* pageParts)
+{
+    const auto page = UrlComponents::parse(pageAddress);
+    if (value.isEmpty() || !page || !page->scheme)
+        return std::nullopt;
+    const QString pageScheme = text::lowercasedPosix(*page->scheme);
+    if (pageScheme != u"http" && pageScheme != u"https")
+        return std::nullopt;
+    const auto typed = fieldAddressParts(value, *page);
+    if (!typed)
+        return std::nullopt;
+    const auto typedHost = hostWithoutWww(*typed);
+    if (!typedHost || text::lowercasedPosix(*typed->scheme) != pageScheme ||
+        typedHost != hostWithoutWww(*page) || typed->port != page->port)
+        return std::nullopt;
+    *pageParts = page;
+    return typed;
 }
 
 QCoro::Task<std::optional<QString>> trimmedText(Accessibility& accessibility,
@@ -103,10 +142,93 @@ AccessibilityBrowserContextProvider::focusedWindowTitle(qint32 processIdentifier
     return text::trimmedNonEmpty(m_workspace.focusedWindowTitle(processIdentifier));
 }
 
-bool AccessibilityBrowserContextProvider::followsPageOf(qint32 processIdentifier) const
+bool AccessibilityBrowserContextProvider::watchesPageOf(qint32 processIdentifier) const
 {
     return m_page && m_page->processIdentifier == processIdentifier && m_page->watch &&
            m_page->window == m_workspace.focusedWindow(processIdentifier);
+}
+
+bool AccessibilityBrowserContextProvider::followsPageOf(qint32 processIdentifier) const
+{
+    return watchesPageOf(processIdentifier) && m_page->addressFieldWatch;
+}
+
+QCoro::Task<void> AccessibilityBrowserContextProvider::followAddressField(qint32 processIdentifier)
+{
+    if (!m_page || m_page->processIdentifier != processIdentifier || !m_page->pageAddressRead ||
+        m_page->addressFieldWatch)
+        co_return;
+    const AccessibleElement frame = m_page->frame;
+    // The page may have changed its address while the field was searched for: what the field
+    // shows then is read at once.
+    bool changedMeanwhile = false;
+    if (!m_page->addressField) {
+        if (m_page->addressFieldSearches >= addressFieldSearchLimit)
+            co_return;
+        ++m_page->addressFieldSearches;
+        std::optional<AccessibleElement> field;
+        const auto found =
+            co_await searchAddressField(m_accessibility, frame, nullptr, nullptr, &field);
+        if (!m_page || !(m_page->frame == frame) || !field)
+            co_return;
+        const auto shown = text::trimmedNonEmpty(found);
+        m_page->addressField = field;
+        m_page->lastFieldText = shown;
+        m_lastAddressField = std::pair(frame, *field);
+        changedMeanwhile = !shown || !m_page->lastPageAddress ||
+                           !designatesPageAddress(*shown, *m_page->lastPageAddress);
+        m_page->fieldLeads = changedMeanwhile;
+    }
+    m_page->addressFieldWatch =
+        m_accessibility.followText(*m_page->addressField, [this, processIdentifier] {
+            if (onPageChanged)
+                onPageChanged(processIdentifier);
+        });
+    if (changedMeanwhile && onPageChanged)
+        onPageChanged(processIdentifier);
+}
+
+void AccessibilityBrowserContextProvider::stopFollowingAddressField()
+{
+    if (m_page)
+        m_page->addressFieldWatch.reset();
+}
+
+// Chromium keeps a page's address as it was loaded after the page changed it without a load
+// (history.pushState, a fragment) and shows the new one in its address field at once. Such a
+// change never leaves the page's site, so once the field's text changed while the page's own
+// address did not, the field leads: while nobody types in it, its text gives the page's address
+// when it names another page of that site. The page leads again once its own address changes
+// and the field's does not (the field has not caught up yet).
+QCoro::Task<QString> AccessibilityBrowserContextProvider::addressShownInField(QString pageAddress)
+{
+    if (!m_page)
+        co_return pageAddress;
+    PageObjects* const page = m_page.get();
+    const bool pageChanged = page->lastPageAddress && page->lastPageAddress != pageAddress;
+    page->lastPageAddress = pageAddress;
+    // A window found again (its page was gone for a moment) keeps the field found before.
+    if (!page->addressField && m_lastAddressField && m_lastAddressField->first == page->frame)
+        page->addressField = m_lastAddressField->second;
+    if (!page->addressField)
+        co_return pageAddress;
+    const AccessibleElement field = *page->addressField;
+    const auto shown = co_await textAttribute(field, AccessibleText::value);
+    if (m_page.get() != page)
+        co_return pageAddress;
+    const bool fieldChanged = page->lastFieldText && page->lastFieldText != shown;
+    page->lastFieldText = shown;
+    if (pageChanged && !fieldChanged)
+        page->fieldLeads = false;
+    else if (fieldChanged)
+        page->fieldLeads = true;
+    if (!page->fieldLeads || !shown || designatesPageAddress(*shown, pageAddress))
+        co_return pageAddress;
+    const auto sameSite = sameSiteAddress(*shown, pageAddress);
+    if (!sameSite)
+        co_return pageAddress;
+    const bool typing = co_await m_accessibility.isFocused(field);
+    co_return typing ? pageAddress : *sameSite;
 }
 
 QCoro::Task<std::optional<QString>>
@@ -126,12 +248,12 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 {
     const qint32 pid = target.processIdentifier;
     const auto window = m_workspace.focusedWindow(pid);
-    if (!followsPageOf(pid))
+    if (!watchesPageOf(pid))
         awaitPage(pid, window);
     BrowserTabReadResult read = co_await readFocusedWindow(target);
     if (m_workspace.focusedWindow(pid) != window)
         co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
-    if (read.snapshot && read.snapshot->urlString && followsPageOf(pid))
+    if (read.snapshot && read.snapshot->urlString && watchesPageOf(pid))
         m_awaited.reset();
     else
         awaitPage(pid, window);
@@ -170,10 +292,9 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
     const qint32 pid = target.processIdentifier;
     auto title = focusedWindowTitle(pid);
     const FocusedFrame focused = co_await focusedFrame(pid);
-    if (!focused.frame)
-        co_return BrowserTabReadResult::make(title, std::nullopt, source);
-    // Another window's frame gives nothing until the browser reports the one in front.
-    if (!focused.belongsToWindow)
+    // Without the window's frame nothing of its page can be told, and another window's frame
+    // gives nothing until the browser reports the one in front.
+    if (!focused.frame || !focused.belongsToWindow)
         co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     const auto frame = focused.frame;
     if (!title)
@@ -195,8 +316,10 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
             if (again != address)
                 co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
         }
-        if (address && m_page && m_page->frame == *frame)
+        if (address && m_page && m_page->frame == *frame) {
             m_page->pageAddressRead = true;
+            address = co_await addressShownInField(*address);
+        }
     }
     // What the address field holds may be half typed: it is the place only when the page has no
     // address of its own.
@@ -206,10 +329,11 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
             co_await searchAddressField(m_accessibility, *frame, &typedAddressText, &pageAddresses);
         bool guessed = false;
         address = addressShown(typed, pageAddresses, &guessed);
-        // A new window shows its address field before its page: the scheme it hides is not
-        // guessed, nor the empty window's title taken, until the window's page was read once.
+        // A new window shows its address field and its title ("Untitled") before its page: the
+        // scheme the field hides is not guessed, nor the window's title taken, until the
+        // window's page was read once.
         const bool pageReadBefore = m_page && m_page->frame == *frame && m_page->pageAddressRead;
-        if (guessed && !pageReadBefore)
+        if ((guessed || !address) && !pageReadBefore)
             co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     }
     co_return BrowserTabReadResult::make(title, address, source);
@@ -273,12 +397,14 @@ AccessibilityBrowserContextProvider::shownPage(qint32 pid, AccessibleElement fra
 QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibility& accessibility,
                                                                       AccessibleElement element)
 {
-    static constexpr std::array<AccessibleText, 4> attributes{
-        AccessibleText::identifier, AccessibleText::description, AccessibleText::title,
-        AccessibleText::placeholder};
+    const QList<AccessibleText> attributes{AccessibleText::identifier, AccessibleText::description,
+                                           AccessibleText::title, AccessibleText::placeholder};
+    const auto readName = [&accessibility, element](AccessibleText attribute) {
+        return trimmedText(accessibility, element, attribute);
+    };
+    const auto answers = co_await readEach<std::optional<QString>>(attributes, readName);
     QStringList names;
-    for (AccessibleText attribute : attributes) {
-        const auto name = co_await trimmedText(accessibility, element, attribute);
+    for (const auto& name : answers) {
         if (name)
             names.append(*name);
     }
@@ -289,34 +415,75 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibil
 
 QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchAddressField(
     Accessibility& accessibility, AccessibleElement top,
-    std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses)
+    std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses,
+    std::optional<AccessibleElement>* field)
 {
-    QList<std::pair<AccessibleElement, int>> queue{{top, 0}};
-    for (int visited = 0; !queue.isEmpty() && visited < searchElementLimit; ++visited) {
-        const auto [element, depth] = queue.takeFirst();
-        const auto role = co_await accessibility.role(element);
-        bool addressField = false;
-        if (role == AccessibleRole::textField || role == AccessibleRole::comboBox)
-            addressField = co_await isAddressField(accessibility, element);
-        if (addressField) {
-            const auto value = co_await trimmedText(accessibility, element, AccessibleText::value);
-            std::optional<QString> accepted;
-            if (value)
-                accepted = accept(*value);
-            if (accepted)
-                co_return accepted;
+    using Elements = QList<AccessibleElement>;
+    const auto readRole = [&accessibility](const AccessibleElement& e) {
+        return accessibility.role(e);
+    };
+    const auto readIsField = [&accessibility](const AccessibleElement& e) {
+        return isAddressField(accessibility, e);
+    };
+    const auto readValue = [&accessibility](const AccessibleElement& e) {
+        return trimmedText(accessibility, e, AccessibleText::value);
+    };
+    const auto readAddress = [&accessibility](const AccessibleElement& e) {
+        return accessibility.text(e, AccessibleText::documentAddress);
+    };
+    const auto readChildren = [&accessibility](const AccessibleElement& e) {
+        return accessibility.children(e);
+    };
+    // One level of the tree at a time, each kind of read of a level at once.
+    Elements level{top};
+    qsizetype visited = 0;
+    for (int depth = 0; !level.isEmpty() && visited < searchElementLimit; ++depth) {
+        level = level.mid(0, searchElementLimit - visited);
+        visited += level.size();
+        const auto roles = co_await readEach<std::optional<AccessibleRole>>(level, readRole);
+        Elements entries;
+        Elements pages;
+        Elements parents;
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            const auto role = roles.at(i);
+            if (role == AccessibleRole::textField || role == AccessibleRole::comboBox)
+                entries.append(level.at(i));
+            if (role == AccessibleRole::webArea)
+                pages.append(level.at(i));
+            else if (depth <= searchDepthLimit)
+                parents.append(level.at(i));
         }
-        if (role == AccessibleRole::webArea && pageAddresses) {
-            const auto page = co_await accessibility.text(element, AccessibleText::documentAddress);
-            if (page)
-                pageAddresses->append(*page);
-        }
-        if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
-            const auto children = co_await accessibility.children(element);
-            if (children) {
-                for (const AccessibleElement& child : *children)
-                    queue.append({child, depth + 1});
+        if (pageAddresses) {
+            const auto addresses = co_await readEach<std::optional<QString>>(pages, readAddress);
+            for (const auto& address : addresses) {
+                if (address)
+                    pageAddresses->append(*address);
             }
+        }
+        const auto named = co_await readEach<bool>(entries, readIsField);
+        Elements fields;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (named.at(i))
+                fields.append(entries.at(i));
+        }
+        const auto values = co_await readEach<std::optional<QString>>(fields, readValue);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            std::optional<QString> accepted;
+            if (!accept)
+                accepted = values.at(i).value_or(QString());
+            else if (values.at(i))
+                accepted = accept(*values.at(i));
+            if (accepted) {
+                if (field)
+                    *field = fields.at(i);
+                co_return accepted;
+            }
+        }
+        const auto kids = co_await readEach<std::optional<Elements>>(parents, readChildren);
+        level.clear();
+        for (const auto& some : kids) {
+            if (some)
+                level.append(*some);
         }
     }
     co_return std::nullopt;
@@ -355,25 +522,24 @@ AccessibilityBrowserContextProvider::addressFromTypedText(const QString& typed)
 bool AccessibilityBrowserContextProvider::designatesPageAddress(const QString& value,
                                                                 const QString& pageAddress)
 {
-    const auto page = UrlComponents::parse(pageAddress);
-    if (value.isEmpty() || !page || !page->scheme)
-        return false;
-    const QString pageScheme = text::lowercasedPosix(*page->scheme);
-    if (pageScheme != u"http" && pageScheme != u"https")
-        return false;
-    // Browsers hide the scheme: "localhost:8080/a" reads as the scheme "localhost" on its own,
-    // so a value is taken with its own scheme only when that is a web scheme.
-    auto typed = UrlComponents::parse(value);
-    const QString typedScheme = typed && typed->scheme ? text::lowercasedPosix(*typed->scheme) : "";
-    if (typedScheme != u"http" && typedScheme != u"https")
-        typed = UrlComponents::parse(*page->scheme + QStringLiteral("://") + value);
-    if (!typed)
-        return false;
-    const auto typedHost = hostWithoutWww(*typed);
-    return typedHost && text::lowercasedPosix(*typed->scheme) == pageScheme &&
-           typedHost == hostWithoutWww(*page) && typed->port == page->port &&
-           comparablePath(typed->path) == comparablePath(page->path) &&
+    std::optional<UrlComponents> page;
+    const auto typed = sameSiteParts(value, pageAddress, &page);
+    return typed && comparablePath(typed->path) == comparablePath(page->path) &&
            typed->query == page->query && typed->fragment == page->fragment;
+}
+
+std::optional<QString>
+AccessibilityBrowserContextProvider::sameSiteAddress(const QString& value,
+                                                     const QString& pageAddress)
+{
+    std::optional<UrlComponents> page;
+    const auto typed = sameSiteParts(value, pageAddress, &page);
+    if (!typed)
+        return std::nullopt;
+    page->path = typed->path;
+    page->query = typed->query;
+    page->fragment = typed->fragment;
+    return page->string();
 }
 
 QCoro::Task<bool>

@@ -27,9 +27,18 @@ public:
     // the keyboard focus moved), and when a window in front whose page was not read yet may
     // show it now (a document finished loading, the window's name changed, the focus moved).
     std::function<void(qint32 processIdentifier)> onPageChanged;
-    // Whether the page of the process's focused window is followed: it reports its changes, so
-    // it needs no reading in between.
+    // Whether the page of the process's focused window is followed: the page and the window's
+    // address field report their changes, so the page needs no reading in between.
     bool followsPageOf(qint32 processIdentifier) const;
+    // Once the page of the process's focused window was read, follows that window's address
+    // field as well: it shows the page's address as it changes without a load
+    // (history.pushState, a fragment), which the page itself does not report. The field is
+    // searched for until found, a few times at most per window. Changes are reported through
+    // `onPageChanged`.
+    QCoro::Task<void> followAddressField(qint32 processIdentifier);
+    // The browser left the front: its address field is no longer followed (applications send
+    // every text change to the bus while one is), until its window is read again.
+    void stopFollowingAddressField();
 
     // The title of the application's focused window, trimmed; none without trust or a title.
     // The workspace knows every window's title, so this never waits on the application.
@@ -43,14 +52,21 @@ public:
     // Whether a typed value names the same http(s) address as `pageAddress` ("www." and a
     // missing scheme allowed).
     static bool designatesPageAddress(const QString& value, const QString& pageAddress);
+    // The address a typed value names on the site of the http(s) page `pageAddress` (its
+    // scheme, host and port): the page's address with the value's path, query and fragment;
+    // none when the value names another site.
+    static std::optional<QString> sameSiteAddress(const QString& value, const QString& pageAddress);
 
     // The breadth-first search below `top` for a field whose names mention an address; answers
-    // the first such field whose value `accept` turns into something. Web content is not
-    // entered; the addresses of the pages met on the way are collected in `pageAddresses`.
+    // the first such field whose value `accept` turns into something (without `accept`, the
+    // first such field, with its value or the empty text), and puts that field in `field`. Web
+    // content is not entered; the addresses of the pages met on the way are collected in
+    // `pageAddresses`.
     static QCoro::Task<std::optional<QString>>
     searchAddressField(platform::Accessibility& accessibility, platform::AccessibleElement top,
                        std::optional<QString> (*accept)(const QString& value),
-                       QStringList* pageAddresses = nullptr);
+                       QStringList* pageAddresses = nullptr,
+                       std::optional<platform::AccessibleElement>* field = nullptr);
     static QCoro::Task<bool> isAddressField(platform::Accessibility& accessibility,
                                             platform::AccessibleElement element);
 
@@ -63,6 +79,14 @@ private:
         std::optional<platform::AccessibleElement> webArea;
         std::unique_ptr<platform::AccessibleWatch> watch;
         bool pageAddressRead = false; // a page of the window gave its own address
+        std::optional<platform::AccessibleElement> addressField;
+        int addressFieldSearches = 0;
+        std::unique_ptr<platform::AccessibleWatch> addressFieldWatch;
+        // What the page's own address and the field's text were at the last read, and whether
+        // the field gave the page's address then.
+        std::optional<QString> lastPageAddress;
+        std::optional<QString> lastFieldText;
+        bool fieldLeads = false;
     };
     struct FocusedFrame {
         std::optional<platform::AccessibleElement> frame;
@@ -77,6 +101,9 @@ private:
         std::unique_ptr<platform::AccessibleWatch> watch;
     };
 
+    QCoro::Task<QString> addressShownInField(QString pageAddress);
+    // Whether the page of the process's focused window reports its own changes.
+    bool watchesPageOf(qint32 processIdentifier) const;
     QCoro::Task<BrowserTabReadResult> readFocusedWindow(BrowserTarget target);
     void awaitPage(qint32 pid, std::optional<quint32> window);
     QCoro::Task<FocusedFrame> focusedFrame(qint32 pid);
@@ -91,6 +118,10 @@ private:
     std::unique_ptr<AwaitedPage> m_awaited;
     // The focused window the browser reported last.
     std::optional<platform::AccessibleElement> m_lastFrame;
+    // The address field found last, and the window frame it belongs to: a window whose objects
+    // are found again (its page was gone for a moment) is not searched again.
+    std::optional<std::pair<platform::AccessibleElement, platform::AccessibleElement>>
+        m_lastAddressField;
 };
 
 } // namespace pinwell

@@ -285,8 +285,10 @@ void ContextEngine::registerTitleNotifications()
     }
 }
 
+// The browser's address field is followed only while its window's notifications are.
 void ContextEngine::removeAccessibilityObserver()
 {
+    m_accessibilityProvider.stopFollowingAddressField();
     if (m_accessibilityObserver) {
         for (const WindowElement& element : std::as_const(m_titleNotificationElements))
             m_accessibilityObserver->removeNotification(element, WindowNotification::titleChanged);

@@ -115,6 +115,13 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
         record.urlString = text::trimmedNonEmpty(snapshot->urlString);
     }
     publish(record, snapshot ? Reliability::reliable : Reliability::applicationOnly);
+    if (!record.urlString)
+        co_return;
+    // The page read, its window's address field is followed too; once both report their
+    // changes, the loop rests.
+    co_await m_accessibilityProvider.followAddressField(target.processIdentifier);
+    if (self && !token.isCancelled() && isActive(target.processIdentifier))
+        adjustBrowserTracking(target.processIdentifier);
 }
 
 QCoro::Task<std::optional<PinwellContext>>

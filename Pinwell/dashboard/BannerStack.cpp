@@ -77,10 +77,7 @@ BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, Language
     connect(&model.saving(), &SaveStatus::failedSaveChanged, this, &BannerStack::refresh);
     connect(&model.reminders(), &CueReminders::catchUpRemindersChanged, this,
             &BannerStack::refresh);
-    connect(&language, &LanguageStore::selectionChanged, this, [this] {
-        m_errorShown.clear(); // built again in the new language
-        refresh();
-    });
+    connect(&language, &LanguageStore::selectionChanged, this, &BannerStack::refresh);
     refresh();
 }
 
@@ -94,9 +91,9 @@ void BannerStack::dismissError()
 
 void BannerStack::refreshError()
 {
-    const std::optional<QString>& error = m_model.cues().operationError();
+    const std::optional<LocalizedMessage>& error = m_model.cues().operationError();
     const bool retries = m_model.saving().failedSave().has_value();
-    if (error && m_error && *error == m_errorShown && retries == m_errorRetries)
+    if (error && m_error && error == m_errorShown && retries == m_errorRetries)
         return;
     // The banner may be the one whose button is being pressed: it goes once that is over.
     if (m_error) {
@@ -104,7 +101,7 @@ void BannerStack::refreshError()
         m_error->deleteLater();
         m_error = nullptr;
     }
-    m_errorShown.clear();
+    m_errorShown.reset();
     if (!error)
         return;
     std::function<void()> retry;
@@ -116,7 +113,7 @@ void BannerStack::refreshError()
     m_error = new CueOperationErrorView(
         m_language, m_model.cues().clock(), *error, retry, [this] { dismissError(); }, this);
     m_column->insertWidget(0, m_error);
-    m_errorShown = *error;
+    m_errorShown = error;
     m_errorRetries = retries;
 }
 

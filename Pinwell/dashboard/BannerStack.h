@@ -43,7 +43,7 @@ private:
     LanguageStore& m_language;
     QVBoxLayout* m_column;
     QPointer<CueOperationErrorView> m_error;
-    QString m_errorShown;
+    std::optional<LocalizedMessage> m_errorShown; // the banner reads it in every language
     bool m_errorRetries = false;
     QWidget* m_overdue;
     QLabel* m_overdueText;

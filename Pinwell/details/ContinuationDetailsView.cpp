@@ -479,13 +479,15 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
                                                 m_services.previewWindow, m_services.files,
                                                 m_services.language, m_services.clock);
         preview->button()->setStyleSheet(secondaryButtonSheet());
-        layout->addWidget(preview, 0, Qt::AlignLeft);
+        // The whole row: the button keeps to the leading edge inside, and the words of a failure
+        // wrap to the row's width, for which their height is measured.
+        layout->addWidget(preview);
     }
     const QList<FileAttachment> files = cue.fileAttachments();
     if (!files.isEmpty())
         layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files,
-                                                        m_services.language, cue.id, files.first(),
-                                                        rows),
+                                                        m_services.fileChooser, m_services.language,
+                                                        cue.id, files.first(), rows),
                           0, Qt::AlignLeft);
     layout->addWidget(detailsLabel(file->displayName, PinwellTextStyle::strong,
                                    PinwellPalette::grey950(), rows, m_services.language,

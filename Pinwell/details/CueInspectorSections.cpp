@@ -127,7 +127,7 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     buttonRow->addStretch(1);
     layout->addWidget(buttons);
     if (const auto& error = m_services.model.cues().operationError())
-        layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
+        layout->addWidget(detailsLabel(error->text(m_services.language), PinwellTextStyle::metadata,
                                        PinwellPalette::grey600(), section, m_services.language,
                                        {.wraps = true}));
     return section;
@@ -313,7 +313,8 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
     }
     if (!m_recoveryMode)
         actions << new FileReferenceRepairButton(m_services.model, m_services.files,
-                                                 m_services.language, cue.id, file, strip);
+                                                 m_services.fileChooser, m_services.language,
+                                                 cue.id, file, strip);
     const QUuid fileID = file.id;
     PinwellButton* open =
         button(m_services.language, single ? QStringLiteral("Open File") : QStringLiteral("Open"),
@@ -413,9 +414,9 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         layout->addWidget(open, 0, Qt::AlignLeft);
         if (!m_recoveryMode)
             if (const auto& error = m_services.model.cues().operationError())
-                layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
-                                               PinwellPalette::grey600(), section,
-                                               m_services.language, {.wraps = true}));
+                layout->addWidget(detailsLabel(
+                    error->text(m_services.language), PinwellTextStyle::metadata,
+                    PinwellPalette::grey600(), section, m_services.language, {.wraps = true}));
     }
     addRow(QStringLiteral("Added"),
            {value(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,

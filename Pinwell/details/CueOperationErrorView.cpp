@@ -31,10 +31,16 @@ QStringList twoLines(const QString& text, const QFont& font, int width)
 // The message: two lines at most, drawn as plain text, and read out as a label.
 class MessageText : public QWidget, public AccessibleControl {
 public:
-    MessageText(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
+    explicit MessageText(QWidget* parent) : QWidget(parent)
     {
         installControlAccessibility();
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        updateGeometry();
+        update();
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QStringList lines() const { return twoLines(m_text, font(), width()); }
@@ -74,13 +80,12 @@ private:
 } // namespace
 
 CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clock& clock,
-                                             QString message, std::function<void()> onRetry,
+                                             LocalizedMessage message,
+                                             std::function<void()> onRetry,
                                              std::function<void()> onDismiss, QWidget* parent)
-    : QWidget(parent), m_store(store), m_message(std::move(message)),
-      m_text(new MessageText(store.lookup(m_message), this))
+    : QWidget(parent), m_store(store), m_message(std::move(message)), m_text(new MessageText(this))
 {
     setObjectName(QStringLiteral("operationErrorBanner"));
-    setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
                       store);
     auto* row = new QHBoxLayout(this);
@@ -92,24 +97,20 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clo
 
     pinwellWindowText(m_text, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
                       store);
-    const QString shown = store.lookup(m_message);
-    setPlainToolTip(m_text, shown);
-    m_text->setAccessibleName(store.lookupFilled(QStringLiteral("Error: {0}"), {shown}));
     row->addWidget(m_text, 1, Qt::AlignTop);
 
     if (onRetry) {
-        auto* retry = new PlainTextButton(store.lookup(QStringLiteral("Retry")), this);
-        retry->setObjectName(QStringLiteral("retry"));
-        auto* discard = new PlainTextButton(store.lookup(QStringLiteral("Discard")), this);
-        discard->setObjectName(QStringLiteral("discard"));
-        discard->setAccessibleName(store.lookup(QStringLiteral("Discard earlier unsaved cue")));
-        for (PlainTextButton* button : {retry, discard}) {
+        m_retry = new PlainTextButton({}, this);
+        m_retry->setObjectName(QStringLiteral("retry"));
+        m_discard = new PlainTextButton({}, this);
+        m_discard->setObjectName(QStringLiteral("discard"));
+        for (QAbstractButton* button : {m_retry, m_discard}) {
             pinwellWindowText(button, PinwellTextStyle::metadata, PinwellPalette::grey950(),
                               std::nullopt, store);
             row->addWidget(button, 0, Qt::AlignTop);
         }
-        connect(retry, &QAbstractButton::clicked, this, [onRetry] { onRetry(); });
-        connect(discard, &QAbstractButton::clicked, this, [onDismiss] {
+        connect(m_retry, &QAbstractButton::clicked, this, [onRetry] { onRetry(); });
+        connect(m_discard, &QAbstractButton::clicked, this, [onDismiss] {
             if (onDismiss)
                 onDismiss();
         });
@@ -125,11 +126,29 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clo
         close->setFixedSize(20, 20);
         row->addWidget(close, 0, Qt::AlignTop);
     }
+    relabel();
+    connect(&store, &LanguageStore::selectionChanged, this, &CueOperationErrorView::relabel);
+}
+
+void CueOperationErrorView::relabel()
+{
+    setLayoutDirection(m_store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    const QString shown = shownMessage();
+    static_cast<MessageText*>(m_text)->setText(shown);
+    setPlainToolTip(m_text, shown);
+    m_text->setAccessibleName(m_store.lookupFilled(QStringLiteral("Error: {0}"), {shown}));
+    if (m_retry) {
+        m_retry->setText(m_store.lookup(QStringLiteral("Retry")));
+        m_discard->setText(m_store.lookup(QStringLiteral("Discard")));
+        m_discard->setAccessibleName(m_store.lookup(QStringLiteral("Discard earlier unsaved cue")));
+        for (QAbstractButton* button : {m_retry, m_discard})
+            button->updateGeometry();
+    }
 }
 
 QString CueOperationErrorView::shownMessage() const
 {
-    return m_store.lookup(m_message);
+    return m_message.text(m_store);
 }
 
 QStringList CueOperationErrorView::shownLines() const

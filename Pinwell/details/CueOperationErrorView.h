@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
+
+#include <QAbstractButton>
 #include <QWidget>
 #include <functional>
 
 namespace pinwell {
 
-class HugeiconView;
 class LanguageStore;
 
 namespace platform {
@@ -16,16 +18,16 @@ class Clock;
 // shows it (the expanded pill, a cue's details, the dashboard, settings): the message (at most two
 // lines), then Retry and Discard when the failed save can be repeated, or a single close button
 // otherwise.
+// Its texts are looked up when it is built and again whenever the language changes.
 class CueOperationErrorView : public QWidget {
     Q_OBJECT
 public:
-    // `message` is English: it is shown looked up, and its tooltip holds it as given.
-    CueOperationErrorView(LanguageStore& store, platform::Clock& clock, QString message,
+    CueOperationErrorView(LanguageStore& store, platform::Clock& clock, LocalizedMessage message,
                           std::function<void()> onRetry, std::function<void()> onDismiss,
                           QWidget* parent = nullptr);
 
-    QString message() const { return m_message; }
-    // The text shown (looked up), before it is cut to two lines.
+    const LocalizedMessage& message() const { return m_message; }
+    // The text shown (looked up), before it is cut to two lines; its tooltip holds it whole.
     QString shownMessage() const;
     // The two lines as drawn, the second cut with an ellipsis when the message is longer.
     QStringList shownLines() const;
@@ -37,9 +39,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void relabel();
+
     LanguageStore& m_store;
-    QString m_message;
+    LocalizedMessage m_message;
     QWidget* m_text;
+    QAbstractButton* m_retry = nullptr;
+    QAbstractButton* m_discard = nullptr;
 };
 
 } // namespace pinwell

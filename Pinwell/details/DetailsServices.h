@@ -17,6 +17,7 @@ class KeptNoteDrafts;
 namespace platform {
 class Clock;
 class FileBookmarks;
+class FileChooser;
 } // namespace platform
 
 // What the details views work with. Everything is built where the program starts and outlives
@@ -37,6 +38,8 @@ struct DetailsServices {
     std::function<QTimeZone()> timeZone;
     // Where note edits wait while their inspector is gone; none: each inspector keeps its own.
     KeptNoteDrafts* keptNoteDrafts = nullptr;
+    // The desktop's own file chooser, for "Locate original file…"; none: Qt's dialog.
+    platform::FileChooser* fileChooser = nullptr;
     // Whether the person asks for less motion now; none: the desktop's setting.
     std::function<bool()> reducesMotion;
 };

@@ -4,7 +4,9 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Pinwell/ui-kit/OpenPanel.h"
 #include "Pinwell/ui-kit/PlainDialogText.h"
+#include "Platform/FileBookmarks.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -39,29 +41,49 @@ protected:
 
 FileReferenceRelink::FileReferenceRelink(const LanguageStore& language,
                                          const platform::FileBookmarks& files,
-                                         FileAttachment current, QWidget* window, Done done)
-    : QObject(window), m_language(language), m_files(files), m_current(std::move(current)),
-      m_window(window), m_done(std::move(done))
+                                         platform::FileChooser* chooser, FileAttachment current,
+                                         QWidget* window, Done done)
+    : QObject(window), m_language(language), m_files(files), m_chooser(chooser),
+      m_current(std::move(current)), m_window(window), m_done(std::move(done))
 {
 }
 
 void FileReferenceRelink::start()
 {
-    auto* picker =
-        new ReferencePicker(m_window, m_language.lookup(QStringLiteral("Locate original file…")));
-    picker->setObjectName(QStringLiteral("locateOriginalPicker"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setOption(QFileDialog::DontUseNativeDialog);
-    picker->setOption(QFileDialog::DontResolveSymlinks);
-    picker->setFileMode(QFileDialog::ExistingFile);
-    picker->setLabelText(QFileDialog::Accept, m_language.lookup(QStringLiteral("Choose file")));
-    picker->setWindowModality(Qt::WindowModal);
-    connect(picker, &QDialog::finished, this, [this, picker](int result) {
-        const QStringList selected = picker->selectedFiles();
-        chosen(result == QDialog::Accepted && !selected.isEmpty() ? std::optional(selected.first())
-                                                                  : std::nullopt);
-    });
-    picker->open();
+    const QString title = m_language.lookup(QStringLiteral("Locate original file…"));
+    const QString accept = m_language.lookup(QStringLiteral("Choose file"));
+    const platform::FileChooserRequest request{
+        .title = title, .acceptLabel = accept, .folders = wasFolder()};
+    const QPointer<QWidget> window = m_window;
+    const auto own = [window, title, accept] {
+        auto* picker = new ReferencePicker(window, title);
+        picker->setObjectName(QStringLiteral("locateOriginalPicker"));
+        picker->setOption(QFileDialog::DontUseNativeDialog);
+        picker->setOption(QFileDialog::DontResolveSymlinks);
+        picker->setFileMode(QFileDialog::ExistingFile);
+        picker->setLabelText(QFileDialog::Accept, accept);
+        picker->setWindowModality(Qt::WindowModal);
+        return static_cast<QFileDialog*>(picker);
+    };
+    const auto chosenIn = [](QFileDialog& picker) {
+        const QStringList selected = picker.selectedFiles();
+        return selected.isEmpty() ? QList<QUrl>{} : QList{QUrl::fromLocalFile(selected.first())};
+    };
+    const QPointer<FileReferenceRelink> self(this);
+    OpenPanel::present(
+        m_chooser, request, {own, chosenIn}, m_language, m_window, [self](const QList<QUrl>& urls) {
+            if (self)
+                self->chosen(urls.isEmpty() ? std::nullopt
+                                            : std::optional(urls.first().toLocalFile()));
+        });
+}
+
+bool FileReferenceRelink::wasFolder() const
+{
+    if (!m_current.bookmarkData)
+        return false;
+    const auto recorded = m_files.resourceValuesFromBookmark(*m_current.bookmarkData);
+    return recorded && recorded->kind == platform::FileKind::directory;
 }
 
 void FileReferenceRelink::chosen(const std::optional<QString>& path)
@@ -96,7 +118,7 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
 
 void FileReferenceRelink::confirmed(const QString& path)
 {
-    const auto made = replacement(path, m_files, m_language);
+    const auto made = replacement(path, m_files);
     if (made.isError())
         finish({std::nullopt, made.error()});
     else
@@ -104,10 +126,10 @@ void FileReferenceRelink::confirmed(const QString& path)
 }
 
 platform::Result<FileAttachment, QString>
-FileReferenceRelink::replacement(const QString& path, const platform::FileBookmarks& files,
-                                 const LanguageStore& language)
+FileReferenceRelink::replacement(const QString& path, const platform::FileBookmarks& files)
 {
-    const auto lookup = [&language](const QString& english) { return language.lookup(english); };
+    // In English: the banner that tells it looks it up, in whichever language is chosen then.
+    const auto lookup = [](const QString& english) { return english; };
     const QString standardized = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const bool accessing = files.startAccessing(standardized);
     const auto bookmark =

@@ -7,24 +7,28 @@
 namespace pinwell {
 
 FileReferenceRepairButton::FileReferenceRepairButton(
-    CueWindowModel model, const platform::FileBookmarks& files, const LanguageStore& language,
-    const QUuid& cueID, const FileAttachment& attachment, QWidget* parent)
+    CueWindowModel model, const platform::FileBookmarks& files, platform::FileChooser* chooser,
+    const LanguageStore& language, const QUuid& cueID, const FileAttachment& attachment,
+    QWidget* parent)
     : PinwellButton(language, QStringLiteral("Locate original file…"),
                     PinwellSecondaryButtonStyle{true}, parent)
 {
     setEnabled(!model.cues().busyContinuationIDs().contains(cueID));
     connect(
-        this, &QAbstractButton::clicked, this, [this, model, &files, &language, cueID, attachment] {
-            (new FileReferenceRepair(model, files, language, cueID, attachment, window()))->start();
+        this, &QAbstractButton::clicked, this,
+        [this, model, &files, chooser, &language, cueID, attachment] {
+            (new FileReferenceRepair(model, files, language, cueID, attachment, window(), chooser))
+                ->start();
         });
 }
 
 FileReferenceRepair::FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
                                          const LanguageStore& language, const QUuid& cueID,
-                                         const FileAttachment& attachment, QWidget* window)
+                                         const FileAttachment& attachment, QWidget* window,
+                                         platform::FileChooser* chooser)
     : QObject(window), m_model(model), m_cueID(cueID), m_attachment(attachment),
       m_relink(new FileReferenceRelink(
-          language, files, attachment, window,
+          language, files, chooser, attachment, window,
           [this](const FileReferenceRelink::Outcome& outcome) { apply(outcome); }))
 {
 }

@@ -13,7 +13,8 @@ namespace pinwell {
 
 namespace platform {
 class FileBookmarks;
-}
+class FileChooser;
+} // namespace platform
 
 // One repair of a saved file reference, from the click to the queued update. The person chooses
 // the file or folder and confirms (FileReferenceRelink), and the new verified reference replaces
@@ -23,9 +24,11 @@ class FileBookmarks;
 class FileReferenceRepair : public QObject {
     Q_OBJECT
 public:
+    // `chooser` is the desktop's own file chooser; null: Qt's dialog.
     FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
                         const LanguageStore& language, const QUuid& cueID,
-                        const FileAttachment& attachment, QWidget* window);
+                        const FileAttachment& attachment, QWidget* window,
+                        platform::FileChooser* chooser = nullptr);
 
     // Begins the interaction and opens the picker.
     void start();
@@ -52,8 +55,9 @@ class FileReferenceRepairButton : public PinwellButton {
     Q_OBJECT
 public:
     FileReferenceRepairButton(CueWindowModel model, const platform::FileBookmarks& files,
-                              const LanguageStore& language, const QUuid& cueID,
-                              const FileAttachment& attachment, QWidget* parent = nullptr);
+                              platform::FileChooser* chooser, const LanguageStore& language,
+                              const QUuid& cueID, const FileAttachment& attachment,
+                              QWidget* parent = nullptr);
 };
 
 } // namespace pinwell

@@ -1,4 +1,5 @@
 #include "Pinwell/integrations/TrailSnapshot.h"
+#include "Platform/JsonDocumentText.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -29,7 +30,7 @@ Decoded<TrailSnapshot> fromJson<TrailSnapshot>(const JsonInput& value, const Jso
 
 QByteArray TrailSnapshot::encoded() const
 {
-    return QJsonDocument(toJson(*this)).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(toJson(*this)), QJsonDocument::Compact);
 }
 
 std::optional<TrailSnapshot> TrailSnapshot::decode(const QByteArray& bytes)

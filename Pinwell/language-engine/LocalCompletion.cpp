@@ -1,4 +1,5 @@
 #include "Pinwell/language-engine/LocalCompletion.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Pinwell/language-engine/BoundedCache.h"
 #include "Pinwell/language-engine/DateDetector.h"
@@ -231,7 +232,7 @@ std::optional<QByteArray> LocalCompletion::encodeHistory(const QList<Entry>& ent
     QJsonArray array;
     for (const Entry& entry : entries)
         array.append(entryToJson(entry));
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(array), QJsonDocument::Compact);
 }
 
 } // namespace pinwell

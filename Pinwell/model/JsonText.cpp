@@ -98,17 +98,6 @@ void appendJsonString(QByteArray& out, QStringView text)
     out.truncate(cursor - out.constData());
 }
 
-QByteArray jsonDocumentText(const QJsonDocument& document, QJsonDocument::JsonFormat format)
-{
-    QByteArray text = document.toJson(format);
-    // Qt's text is well-formed UTF-8, where these bytes are U+FEFF and nothing else; outside
-    // strings the text is ASCII.
-    static constexpr QByteArrayView markBytes("\xef\xbb\xbf");
-    if (text.contains(markBytes))
-        text.replace(markBytes, QByteArrayView("\\ufeff"));
-    return text;
-}
-
 bool writeIsoSecondsDate(char* cursor, const QDateTime& date)
 {
     namespace chrono = std::chrono;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/JsonCoding.h"
+#include "Platform/JsonDocumentText.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -23,11 +24,7 @@ char* growJsonText(QByteArray& out, qsizetype count);
 // surrogates escaped; and U+FEFF escaped too, where Qt writes its bytes (see jsonDocumentText).
 void appendJsonString(QByteArray& out, QStringView text);
 
-// QJsonDocument's text for `document`, with every U+FEFF written as the escape "\ufeff", as
-// appendJsonString writes it. Qt writes the character as its bytes, and a reader drops those
-// bytes where they begin a string and cannot find a key they begin: what the program writes
-// must read back as it was.
-QByteArray jsonDocumentText(const QJsonDocument& document, QJsonDocument::JsonFormat format);
+using platform::jsonDocumentText;
 
 // "2026-03-01T12:00:00Z": ISO 8601 in UTC, whole seconds, as the cue file stores dates. Writes
 // the 20 characters at `cursor`; false, writing nothing, for an invalid date or one outside the

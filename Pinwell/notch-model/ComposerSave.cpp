@@ -70,7 +70,8 @@ bool ComposerSave::belongsToCurrentOpening(const QUuid& opening) const
 
 bool ComposerSave::refusesNewCue()
 {
-    if (m_saving.isSaving())
+    // The saves gathered so far are written with this one.
+    if (m_saving.isSaving() && !(m_gathering && !m_gathered.isEmpty()))
         return true;
     if (!m_saving.failedSave())
         return false;
@@ -85,7 +86,7 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
                           const std::optional<LeaveItThereTarget>& destination,
                           const std::optional<QUuid>& identity)
 {
-    if (m_saving.isSaving())
+    if (m_saving.isSaving() && !(m_gathering && !m_gathered.isEmpty()))
         return;
     m_leaveItThere.setLeaveItThereConfirmation(std::nullopt);
     const PinwellContext base = m_capturePlace();
@@ -112,6 +113,10 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
     cue.wakeScope = scope;
     cue.payload = payload;
     cue.createdAt = QDateTime::currentDateTimeUtc();
+    // Cues written together keep the order they came in, the last the newest.
+    if (m_gathering && !m_gathered.isEmpty() &&
+        cue.createdAt <= m_gathered.constLast().cue.createdAt)
+        cue.createdAt = m_gathered.constLast().cue.createdAt.addMSecs(1);
     switch (payload.kind()) {
     case AttachmentType::file:
         cue.fileMessage = trimmedOrNone(m_drafts.fileMessageDraft());
@@ -145,6 +150,10 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
     }
 
     QueuedSave save{cue, m_opening(), destination, registered, scope, identity.has_value()};
+    if (m_gathering) {
+        m_gathered.append(save);
+        return;
+    }
     QPointer<ComposerSave> self(this);
     m_cues.enqueueMutation([self, save]() -> QCoro::Task<void> {
         if (self)
@@ -154,12 +163,56 @@ void ComposerSave::submit(const ContinuationPayload& payload, PinWellScope scope
 
 // ---- Outcome. ----
 
+void ComposerSave::beginGathering()
+{
+    m_gathering = true;
+}
+
+QCoro::Task<QHash<QUuid, QString>> ComposerSave::commitGathered()
+{
+    m_gathering = false;
+    QList<QueuedSave> saves = std::exchange(m_gathered, {});
+    auto reasons = std::make_shared<QHash<QUuid, QString>>();
+    if (saves.isEmpty())
+        co_return *reasons;
+    QPointer<ComposerSave> self(this);
+    const ChainTicket written =
+        m_cues.enqueueMutation([self, saves, reasons]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->runQueuedSaves(saves, reasons);
+        });
+    co_await written.finished();
+    co_return *reasons;
+}
+
 QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
 {
     QPointer<ComposerSave> self(this);
-    const StorageResult<SaveOutcome> result = co_await m_repository.save(save.cue);
+    StorageResult<SaveOutcome> result = co_await m_repository.save(save.cue);
     if (!self)
         co_return;
+    co_await settle(std::move(save), std::move(result));
+}
+
+QCoro::Task<void> ComposerSave::runQueuedSaves(QList<QueuedSave> saves,
+                                               std::shared_ptr<QHash<QUuid, QString>> reasons)
+{
+    QPointer<ComposerSave> self(this);
+    QList<Continuation> cues;
+    for (const QueuedSave& save : saves)
+        cues.append(save.cue);
+    QList<StorageResult<SaveOutcome>> results = co_await m_repository.saveAll(std::move(cues));
+    for (qsizetype i = 0; i < saves.size() && i < results.size(); ++i) {
+        if (!self)
+            co_return;
+        const QString reason = co_await settle(saves[i], std::move(results[i]));
+        reasons->insert(saves[i].cue.id, reason);
+    }
+}
+
+QCoro::Task<QString> ComposerSave::settle(QueuedSave save, StorageResult<SaveOutcome> result)
+{
+    QPointer<ComposerSave> self(this);
     // A command sent again after its sender missed the answer (the program that took it may
     // have ended since) finds its note stored under its identity: saved, once, not a duplicate
     // of itself.
@@ -167,37 +220,37 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
 
     if (result.isError() && !stored) {
         const QString description = result.error().message();
+        QString message;
         if (belongsToCurrentOpening(save.opening)) {
-            m_showMessage(withDescription(
+            message = withDescription(
                 QStringLiteral(
                     "Pinwell could not leave this here. Your draft is kept; try again. {0}"),
-                description));
+                description);
+            m_showMessage(message);
         } else {
-            m_saving.setFailedSave(save.cue);
-            m_cues.setOperationError(withDescription(
+            const QString earlier =
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
-                               "are kept for Retry. {0}"),
-                description));
+                               "are kept for Retry. {0}");
+            message = withDescription(earlier, description);
+            m_saving.setFailedSave(save.cue);
+            m_cues.setOperationError(CueOperations::withDescription(earlier, description));
         }
         finish(save.cue);
-        co_return;
+        co_return message;
     }
 
     if (!stored && result.value().kind == SaveOutcome::Kind::duplicate) {
-        const SaveOutcome& outcome = result.value();
-        m_cues.upsertContinuation(outcome.cue);
-        if (belongsToCurrentOpening(save.opening)) {
-            if (save.destination)
-                m_showMessage(
-                    localized(QStringLiteral(
-                                  "That cue is already waiting in {0}. Your draft has been kept."))
-                        .replace(QStringLiteral("{0}"), save.destination->name()));
-            else
-                m_showMessage(
-                    QStringLiteral("That cue is already waiting here. Your draft has been kept."));
-        }
+        m_cues.upsertContinuation(result.value().cue);
+        const QString message =
+            save.destination
+                ? localized(QStringLiteral(
+                                "That cue is already waiting in {0}. Your draft has been kept."))
+                      .replace(QStringLiteral("{0}"), save.destination->name())
+                : QStringLiteral("That cue is already waiting here. Your draft has been kept.");
+        if (belongsToCurrentOpening(save.opening))
+            m_showMessage(message);
         finish(save.cue);
-        co_return;
+        co_return message;
     }
 
     const Continuation saved = stored ? *stored : result.value().cue;
@@ -211,10 +264,11 @@ QCoro::Task<void> ComposerSave::runQueuedSave(QueuedSave save)
         m_waking.visits().registerPresent(saved.id);
     co_await scheduleSavedNoteReminder(saved);
     if (!self)
-        co_return;
+        co_return QString();
     if (belongsToCurrentOpening(save.opening))
         complete(save);
     finish(save.cue);
+    co_return QString();
 }
 
 std::optional<Continuation>
@@ -295,7 +349,7 @@ QCoro::Task<void> ComposerSave::scheduleSavedNoteReminder(Continuation cue)
     QPointer<ComposerSave> self(this);
     const auto scheduled = co_await m_notificationService.scheduleNoteReminder(cue);
     if (self && scheduled.isError())
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral("The Note is saved, but its desktop notification could not be "
                            "scheduled. Check System notifications. {0}"),
             platform::message(scheduled.error())));
@@ -340,7 +394,7 @@ QCoro::Task<void> ComposerSave::runRetriedSave(Continuation cue)
     if (!self)
         co_return;
     if (result.isError()) {
-        m_cues.setOperationError(withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral(
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));

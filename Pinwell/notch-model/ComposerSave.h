@@ -10,10 +10,12 @@
 #include "Pinwell/storage/SaveOutcome.h"
 #include "Platform/Clock.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -94,6 +96,14 @@ public:
     void submit(const ContinuationPayload& payload, PinWellScope scope,
                 const std::optional<LeaveItThereTarget>& destination = std::nullopt,
                 const std::optional<QUuid>& identity = std::nullopt);
+    // Saves submitted from beginGathering until commitGathered are written together, in one
+    // write (notes that commands sent together). While gathering, a submit is not refused for
+    // the saves gathered before it.
+    void beginGathering();
+    // Writes the gathered saves and carries each outcome out as a save of its own would; then,
+    // once every one has, answers for each gathered cue by its identity why it was not saved
+    // (English, as the composer says it), or an empty text.
+    QCoro::Task<QHash<QUuid, QString>> commitGathered();
     // Writes the cue of the failed save again; at most one write at a time.
     void retry();
     // The pill's "Left …" peek, hidden after `seconds` unless something replaced it.
@@ -119,6 +129,11 @@ private:
     };
 
     QCoro::Task<void> runQueuedSave(QueuedSave save);
+    QCoro::Task<void> runQueuedSaves(QList<QueuedSave> saves,
+                                     std::shared_ptr<QHash<QUuid, QString>> reasons);
+    // What follows the write of `save`: the cue listed and confirmed, or the message of a
+    // duplicate or a failure. Why it was not saved, or an empty text.
+    QCoro::Task<QString> settle(QueuedSave save, StorageResult<SaveOutcome> result);
     // The cue stored under the identity of the command that sent `save` again, when the save's
     // answer says there is one.
     std::optional<Continuation> storedBefore(const QueuedSave& save,
@@ -155,6 +170,8 @@ private:
     std::function<void()> m_dismiss;
     platform::Clock& m_clock;
     DelayedAction m_confirmationTask;
+    bool m_gathering = false;
+    QList<QueuedSave> m_gathered;
 };
 
 } // namespace pinwell

@@ -26,10 +26,10 @@ QString CueOperations::localized(const QString& english) const
     return m_localize ? m_localize(english) : english;
 }
 
-QString CueOperations::withDescription(const QString& englishTemplate,
-                                       const QString& description) const
+LocalizedMessage CueOperations::withDescription(const QString& englishTemplate,
+                                                const QString& description)
 {
-    return filledTemplate(localized(englishTemplate), {localized(description)});
+    return LocalizedMessage::filled(englishTemplate, {description});
 }
 
 ReminderReconciling* CueOperations::reconciling() const
@@ -54,7 +54,7 @@ const Continuation* CueOperations::findCue(const QUuid& cueID) const
     return found == m_rowsByID->cend() ? nullptr : &m_continuations.at(*found);
 }
 
-void CueOperations::setOperationError(const std::optional<QString>& value)
+void CueOperations::setOperationError(const std::optional<LocalizedMessage>& value)
 {
     publishChange(*this, m_operationError, value, &CueOperations::operationErrorChanged);
 }

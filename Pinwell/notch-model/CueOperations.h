@@ -2,6 +2,7 @@
 
 #include "Pinwell/notch-model/PublishedValue.h"
 
+#include "Pinwell/languages/LocalizedMessage.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/notch-model/DelayedAction.h"
@@ -33,8 +34,8 @@ class ReminderReconciling;
 // backup restore, with the lists the windows show. What follows in the pill goes through
 // CueFollowUps. Main thread only.
 //
-// Messages in `operationError` are English; views translate them when they show them, except
-// those built with an error's description or a name, which are stored ready to show.
+// Messages in `operationError` are kept as catalog keys (LocalizedMessage): each view looks
+// them up when it shows them, and again when the language changes.
 class CueOperations : public QObject {
     Q_OBJECT
 
@@ -52,8 +53,8 @@ class CueOperations : public QObject {
                    deletionAnimationRevisionChanged)
     Q_PROPERTY(
         QSet<QUuid> busyContinuationIDs READ busyContinuationIDs NOTIFY busyContinuationIDsChanged)
-    Q_PROPERTY(std::optional<QString> operationError READ operationError WRITE setOperationError
-                   NOTIFY operationErrorChanged)
+    Q_PROPERTY(std::optional<pinwell::LocalizedMessage> operationError READ operationError WRITE
+                   setOperationError NOTIFY operationErrorChanged)
     Q_PROPERTY(bool cuesLoaded READ cuesLoaded NOTIFY cuesLoadedChanged)
 
 public:
@@ -89,8 +90,11 @@ public:
     }
     const QUuid& deletionAnimationRevision() const { return m_deletionAnimationRevision; }
     const QSet<QUuid>& busyContinuationIDs() const { return m_busyContinuationIDs; }
-    const std::optional<QString>& operationError() const { return m_operationError; }
-    void setOperationError(const std::optional<QString>& value);
+    const std::optional<LocalizedMessage>& operationError() const { return m_operationError; }
+    void setOperationError(const std::optional<LocalizedMessage>& value);
+    // An error's message: the template, its "{0}" holding the description (an English text).
+    static LocalizedMessage withDescription(const QString& englishTemplate,
+                                            const QString& description);
 
     // ---- State read without a change signal of its own. ----
 
@@ -239,8 +243,6 @@ private:
 
     QDateTime now() const;
     QString localized(const QString& english) const;
-    // The English template translated, its "{0}" filled with a description (translated too).
-    QString withDescription(const QString& englishTemplate, const QString& description) const;
     ReminderReconciling* reconciling() const;
     ContinuationRecoveryRepository* recovery() const;
     void setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries);
@@ -260,7 +262,7 @@ private:
     // Content and deletion.
     QCoro::Task<void> openSavedPageBody(QUuid cueID);
     void finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
-                        const std::optional<QString>& error);
+                        const std::optional<LocalizedMessage>& error);
     // Every notification of the program and the record of deliveries, or (with a service that
     // does not reconcile) those of the given cues.
     QCoro::Task<void> forgetAllNotifications(QList<Continuation> cues);
@@ -301,7 +303,7 @@ private:
     QList<RecentlyDeletedCue> m_recentlyDeletedCues;
     bool m_isCueRecoveryBusy = false;
     QSet<QUuid> m_busyContinuationIDs;
-    std::optional<QString> m_operationError;
+    std::optional<LocalizedMessage> m_operationError;
     bool m_cuesLoaded = false;
 
     // Deletion undo and feedback.

@@ -72,9 +72,9 @@ QCoro::Task<void> CueOperations::openFileAttachment(QUuid cueID, QUuid attachmen
     if (!self)
         co_return;
     if (opened.isError())
-        setOperationError(
-            filledTemplate(localized(QStringLiteral("Pinwell could not open {0}. {1}")),
-                           {attachment->displayName, localized(message(opened.error()))}));
+        setOperationError(LocalizedMessage::filled(
+            QStringLiteral("Pinwell could not open {0}. {1}"),
+            {LocalizedMessage::verbatim(attachment->displayName), message(opened.error())}));
     unmarkBusy(cueID);
 }
 
@@ -92,7 +92,7 @@ QCoro::Task<void> CueOperations::openSavedPageBody(QUuid cueID)
     const QPointer<CueOperations> self(this);
     const Continuation* found = findCue(cueID);
     if (!found) {
-        setOperationError(localized(QStringLiteral("This cue is no longer available.")));
+        setOperationError(QStringLiteral("This cue is no longer available."));
         unmarkBusy(cueID);
         co_return;
     }
@@ -101,9 +101,8 @@ QCoro::Task<void> CueOperations::openSavedPageBody(QUuid cueID)
     if (!self)
         co_return;
     if (opened.isError())
-        setOperationError(
-            localized(QStringLiteral("Could not open the saved page. Check that the "
-                                     "original browser is installed and try again.")));
+        setOperationError(QStringLiteral("Could not open the saved page. Check that the "
+                                         "original browser is installed and try again."));
     unmarkBusy(cueID);
 }
 

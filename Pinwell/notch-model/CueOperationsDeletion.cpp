@@ -29,7 +29,7 @@ QCoro::Task<void> CueOperations::deleteCues(QList<QUuid> cueIDs)
             : QStringLiteral("Pinwell could not delete these cues. They are still saved. {0}");
 
     QSet<QUuid> gone;
-    std::optional<QString> error;
+    std::optional<LocalizedMessage> error;
     if (ContinuationRecoveryRepository* recoverable = recovery()) {
         auto moving = recoverable->moveAllToRecentlyDeleted(cueIDs, now());
         auto moved = co_await std::move(moving);
@@ -87,7 +87,7 @@ QCoro::Task<void> CueOperations::deleteCues(QList<QUuid> cueIDs)
 // listed before, in the order asked. Undo brings back the last one, as after deleting them one
 // at a time.
 void CueOperations::finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
-                                   const std::optional<QString>& error)
+                                   const std::optional<LocalizedMessage>& error)
 {
     bool anyListed = false;
     for (const DeletedCueUndo& undo : listed) {

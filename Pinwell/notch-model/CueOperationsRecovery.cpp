@@ -86,8 +86,8 @@ QCoro::Task<void> CueOperations::refreshRecentlyDeleted()
     if (!self)
         co_return;
     if (reloaded.isError())
-        setOperationError(localized(QStringLiteral(
-            "Recently Deleted could not be loaded. Your saved cues are unchanged.")));
+        setOperationError(
+            QStringLiteral("Recently Deleted could not be loaded. Your saved cues are unchanged."));
 }
 
 void CueOperations::restoreFromRecentlyDeleted(const QUuid& cueID)
@@ -114,7 +114,7 @@ void CueOperations::startRecoveryOperation(const QUuid& cueID, bool restore)
 void CueOperations::endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure)
 {
     if (failure)
-        setOperationError(localized(*failure));
+        setOperationError(*failure);
     unmarkBusy(cueID);
     setIsCueRecoveryBusy(false);
 }

@@ -27,8 +27,7 @@ QCoro::Task<void> CueOperations::runUndoRestore(QUuid cueID, DeletedCueUndo reme
         co_return;
     }
     if (findCue(cueID)) {
-        setOperationError(
-            localized(QStringLiteral("This cue already exists. Nothing was overwritten.")));
+        setOperationError(QStringLiteral("This cue already exists. Nothing was overwritten."));
         unmarkBusy(cueID);
         co_return;
     }
@@ -63,14 +62,14 @@ QCoro::Task<void> CueOperations::runUndoRestore(QUuid cueID, DeletedCueUndo reme
             restored = answer.value().cue;
     }
     if (failed) {
-        setOperationError(localized(
-            QStringLiteral("Pinwell could not restore this cue. You can try Undo again.")));
+        setOperationError(
+            QStringLiteral("Pinwell could not restore this cue. You can try Undo again."));
         unmarkBusy(cueID);
         co_return;
     }
     if (!restored || restored->id != cueID) {
-        setOperationError(localized(
-            QStringLiteral("A matching cue already exists. The deleted cue is kept for Undo.")));
+        setOperationError(
+            QStringLiteral("A matching cue already exists. The deleted cue is kept for Undo."));
         unmarkBusy(cueID);
         co_return;
     }
@@ -89,8 +88,8 @@ QCoro::Task<void> CueOperations::runUndoRestore(QUuid cueID, DeletedCueUndo reme
             if (!self)
                 co_return;
             if (stored.isError())
-                setOperationError(localized(QStringLiteral(
-                    "The cue was restored, but its saved preview could not be restored.")));
+                setOperationError(QStringLiteral(
+                    "The cue was restored, but its saved preview could not be restored."));
         }
     }
     auto rescheduling = m_followUps.rescheduleCueReminder(*restored);

@@ -65,7 +65,7 @@ QCoro::Task<void> CueOperations::performCueUpdate(CueUpdate update)
         co_return;
     }
     if (update.precondition && !update.precondition(*stored)) {
-        setOperationError(localized(update.failureText));
+        setOperationError(update.failureText);
         finish(false);
         co_return;
     }
@@ -77,8 +77,8 @@ QCoro::Task<void> CueOperations::performCueUpdate(CueUpdate update)
     if (!self)
         co_return;
     if (written.isError()) {
-        setOperationError(localized(update.failureText) + QLatin1Char(' ') +
-                          localized(QStringLiteral("Your previous cue is still saved.")));
+        setOperationError(LocalizedMessage::sentences(
+            {update.failureText, QStringLiteral("Your previous cue is still saved.")}));
         finish(false);
         co_return;
     }

@@ -38,7 +38,7 @@ std::optional<QDateTime> wakeDate(const Continuation& cue)
 CueWaking::CueWaking(Services services, QObject* parent)
     : QObject(parent), m_cues(services.cues), m_repository(services.repository),
       m_notificationService(services.notificationService), m_clock(services.clock),
-      m_withDescription(std::move(services.withDescription)), m_snoozeWakeTask(m_clock)
+      m_snoozeWakeTask(m_clock)
 {
 }
 
@@ -203,7 +203,7 @@ QCoro::Task<void> CueWaking::saveReturnDates(QList<QUuid> cueIDs, QDateTime retu
     if (!self)
         co_return;
     if (status.isError()) {
-        m_cues.setOperationError(m_withDescription(
+        m_cues.setOperationError(CueOperations::withDescription(
             QStringLiteral("Pinwell could not record this return. Your cue is still saved. {0}"),
             status.error().message()));
         co_return;

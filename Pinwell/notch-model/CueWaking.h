@@ -34,8 +34,6 @@ public:
         ContinuationRepository& repository;
         PinwellNotificationScheduling& notificationService;
         platform::Clock& clock;
-        // The English template of an error translated, its "{0}" filled with a description.
-        std::function<QString(const QString&, const QString&)> withDescription;
     };
 
     static constexpr double shortestWaitSeconds = 0.05;
@@ -115,7 +113,6 @@ private:
     ContinuationRepository& m_repository;
     PinwellNotificationScheduling& m_notificationService;
     platform::Clock& m_clock;
-    std::function<QString(const QString&, const QString&)> m_withDescription;
     ReturnVisitTracker m_returnVisits{1.5};
     std::optional<ContextObservation> m_latestObservation;
     std::optional<Continuation> m_savingVisit;

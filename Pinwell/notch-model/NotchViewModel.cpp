@@ -37,14 +37,11 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                .store = services.previewStore,
                                .fetcher = std::move(services.previewFetcher)});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { m_composerSave->retry(); });
-    m_waking = std::make_unique<CueWaking>(CueWaking::Services{
-        .cues = *m_cues,
-        .repository = m_repository,
-        .notificationService = m_notificationService,
-        .clock = m_clock,
-        .withDescription = [this](const QString& english, const QString& description) {
-            return withDescription(english, description);
-        }});
+    m_waking = std::make_unique<CueWaking>(
+        CueWaking::Services{.cues = *m_cues,
+                            .repository = m_repository,
+                            .notificationService = m_notificationService,
+                            .clock = m_clock});
     connect(m_waking.get(), &CueWaking::nextCueCameDue, this,
             [this] { m_pillWaking->refreshForCurrentContext(); });
     m_reminders = std::make_unique<CueReminders>(CueReminders::Services{

@@ -78,9 +78,9 @@ class PinwellPreferences;
 // properties and call its operations; it reaches the notch panel, the windows and the
 // coordinator only through the request interfaces they answer. Main thread only.
 //
-// Messages in `operationError` and `validationMessage` are English; views translate them when
-// they show them, except those built with an error's description or a name, which are stored
-// ready to show.
+// Messages in `operationError` are kept as catalog keys, looked up whenever a view shows them.
+// Those in `validationMessage` are English, and views translate them when they show them,
+// except those built with an error's description or a name, which are stored ready to show.
 class NotchViewModel : public QObject, private CueFollowUps, private PillRequests {
     Q_OBJECT
 

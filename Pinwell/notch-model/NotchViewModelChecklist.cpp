@@ -147,14 +147,14 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
     if (!found || !found->completedAt || !isChecklistWithSteps(*found))
         return false;
     if (!isDraftEmpty()) {
-        m_cues->setOperationError(localized(
-            QStringLiteral("Save or clear your current draft before using this checklist again.")));
+        m_cues->setOperationError(
+            QStringLiteral("Save or clear your current draft before using this checklist again."));
         return false;
     }
     const Continuation cue = *found;
     const AppContextProfile profile = captureProfile(cue.context);
     if (!meetsCaptureRequirement(cue.context, profile)) {
-        m_cues->setOperationError(localized(captureRequirementText(profile)));
+        m_cues->setOperationError(captureRequirementText(profile));
         return false;
     }
     resetComposerDrafts();

@@ -29,8 +29,8 @@ QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
     if (!self)
         co_return;
     if (scheduled.isError())
-        m_cues->setOperationError(localized(QStringLiteral(
-            "The cue is saved, but its reminder notification could not be updated.")));
+        m_cues->setOperationError(QStringLiteral(
+            "The cue is saved, but its reminder notification could not be updated."));
 }
 
 void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)

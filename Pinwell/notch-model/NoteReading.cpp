@@ -26,7 +26,14 @@ QTimeZone NoteReading::timeZone() const
 LanguageEngine::Analysis NoteReading::analysis(const QString& note) const
 {
     const ReminderCalendar zoned = calendar().withTimeZone(m_reminder.referenceTimeZone.id());
-    return LanguageEngine::analyze(note, m_reminder.referenceDate.value_or(m_clock.now()), zoned);
+    const QDateTime reference = m_reminder.referenceDate.value_or(m_clock.now());
+    // The views ask for the reading of the same note several times once the keys rest (the
+    // rows, the question for a time, the leave button): a long note is read once.
+    if (m_lastRead && m_lastRead->note == note && m_lastRead->reference == reference &&
+        m_lastRead->calendar == zoned)
+        return m_lastRead->analysis;
+    m_lastRead = LastRead{note, reference, zoned, LanguageEngine::analyze(note, reference, zoned)};
+    return m_lastRead->analysis;
 }
 
 NaturalLanguageReminderResult NoteReading::naturalLanguageReminder(const QString& note) const

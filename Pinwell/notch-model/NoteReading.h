@@ -59,6 +59,14 @@ private:
     std::function<ReminderCalendar()> m_calendar;
     std::function<QTimeZone()> m_timeZone;
     NoteReminderDraft m_reminder;
+    // The last note read, against which moment and in which calendar, and what was read.
+    struct LastRead {
+        QString note;
+        QDateTime reference;
+        ReminderCalendar calendar;
+        LanguageEngine::Analysis analysis;
+    };
+    mutable std::optional<LastRead> m_lastRead;
     std::optional<QString> m_dismissedCompletionPrefix;
 };
 

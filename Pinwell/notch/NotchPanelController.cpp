@@ -95,11 +95,15 @@ void NotchPanelController::bindModel()
     model.setPanelRequests(this);
     for (auto signal :
          {&ComposerDrafts::showsFileShelfChanged, &ComposerDrafts::fileShelfItemCountChanged,
-          &ComposerDrafts::noteDraftChanged, &ComposerDrafts::linkDraftChanged,
-          &ComposerDrafts::linkMessageDraftChanged, &ComposerDrafts::fileMessageDraftChanged,
           &ComposerDrafts::fileDraftURLChanged})
         connect(&model.drafts(), signal, this, settings, queued);
-    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
+    // Every key changes a draft: the settings follow only what they depend on.
+    const auto drafts = [this] { followDraftShape(); };
+    for (auto signal :
+         {&ComposerDrafts::noteDraftChanged, &ComposerDrafts::linkDraftChanged,
+          &ComposerDrafts::linkMessageDraftChanged, &ComposerDrafts::fileMessageDraftChanged})
+        connect(&model.drafts(), signal, this, drafts, queued);
+    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, drafts, queued);
 }
 
 void NotchPanelController::followDesktop(platform::Workspace* workspace,

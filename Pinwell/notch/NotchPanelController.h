@@ -140,6 +140,16 @@ private:
     eavesly::NotchMotion currentMotion() const;
     bool pointerDismissalSuppressed(const QString& id) const;
     void refreshPointerDismissalSuppression();
+    // What of the drafts the pills' settings depend on: whether there is any (the pill then
+    // stays open when the pointer leaves) and how many checklist rows it grows to.
+    struct DraftShape {
+        bool any = false;
+        qsizetype checklistRows = 0;
+        bool operator==(const DraftShape&) const = default;
+    };
+    DraftShape draftShape() const;
+    // A typed change of a draft re-applies the settings only when it changes their shape.
+    void followDraftShape();
     bool notchVisible() const;
     bool peeksAllowed() const;
     bool noticeRendered() const;
@@ -173,6 +183,7 @@ private:
     bool m_onboardingIsPresented = false;
     bool m_hoverExpansionEnabled = true;
     bool m_explicitCapturePresented = false;
+    std::optional<DraftShape> m_appliedDraftShape;
     PeekReadiness<const eavesly::NotchPresenter*> m_peekReadiness;
     std::unique_ptr<platform::Timer> m_peekRetry;
     std::unique_ptr<platform::Timer> m_hoverResume;

@@ -171,8 +171,8 @@ void NotchPanelController::openComposer(const PinwellContext& place)
 void NotchPanelController::openComposerWithChecklist(const QUuid& cueID)
 {
     if (m_preferences.isPaused() || m_onboardingIsPresented) {
-        m_model.cues().setOperationError(m_language.lookup(
-            QStringLiteral("Resume Pinwell and finish setup before using this checklist again.")));
+        m_model.cues().setOperationError(
+            QStringLiteral("Resume Pinwell and finish setup before using this checklist again."));
         return;
     }
     if (!m_model.openComposerWithChecklist(cueID))

@@ -87,16 +87,28 @@ bool NotchPanelController::hasUsableHousing(const eavesly::NotchConfiguration& c
     return screen && eavesly::notch_hasPhysicalNotch(*screen);
 }
 
+NotchPanelController::DraftShape NotchPanelController::draftShape() const
+{
+    const ComposerDrafts& drafts = m_model.drafts();
+    const QStringList& rows = m_model.checklist().checklistDrafts();
+    const bool any =
+        !drafts.noteDraft().isEmpty() || !drafts.linkDraft().isEmpty() ||
+        !drafts.linkMessageDraft().isEmpty() ||
+        std::any_of(rows.begin(), rows.end(), [](const QString& row) { return !row.isEmpty(); }) ||
+        drafts.fileDraftURL() || !drafts.fileMessageDraft().isEmpty();
+    return {any, rows.size()};
+}
+
+void NotchPanelController::followDraftShape()
+{
+    if (m_appliedDraftShape != draftShape())
+        applyPresenterSettings();
+}
+
 void NotchPanelController::applyPresenterSettings()
 {
-    const bool noDraft =
-        m_model.drafts().noteDraft().isEmpty() && m_model.drafts().linkDraft().isEmpty() &&
-        m_model.drafts().linkMessageDraft().isEmpty() &&
-        std::all_of(m_model.checklist().checklistDrafts().begin(),
-                    m_model.checklist().checklistDrafts().end(),
-                    [](const QString& s) { return s.isEmpty(); }) &&
-        !m_model.drafts().fileDraftURL() && m_model.drafts().fileMessageDraft().isEmpty() &&
-        !m_model.saving().failedSave();
+    m_appliedDraftShape = draftShape();
+    const bool noDraft = !m_appliedDraftShape->any && !m_model.saving().failedSave();
     const bool checklist =
         m_model.state() == NotchState{NotchState::Attaching{AttachmentType::checklist}};
     for (const auto& [id, presenter] : m_surfaces.surfaces()) {

@@ -59,7 +59,7 @@ void NotchRootView::followOperationError()
         m_errorBanner->hide();
         m_errorBanner->deleteLater();
     }
-    const std::optional<QString>& message = m_model.cues().operationError();
+    const std::optional<LocalizedMessage>& message = m_model.cues().operationError();
     if (!message)
         return;
     m_errorBanner = new CueOperationErrorView(
@@ -144,7 +144,8 @@ QWidget* NotchRootView::build(Content content)
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
         if (m_services.applicationIcons)
             composer->setApplicationIcons(m_services.applicationIcons);
-        composer->setFileServices(m_services.thumbnails, m_services.previewWindow);
+        composer->setFileServices(m_services.thumbnails, m_services.previewWindow,
+                                  m_services.fileChooser);
         composer->setObjectName(QStringLiteral("composer"));
         return composer;
     }

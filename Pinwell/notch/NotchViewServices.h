@@ -2,6 +2,9 @@
 
 namespace pinwell {
 
+namespace platform {
+class FileChooser;
+}
 class ContextApplicationIconCache;
 class CueFileThumbnailCache;
 class FileAvailabilityChecker;
@@ -17,6 +20,8 @@ struct NotchViewServices {
     // The pictures of files every view shares, and the preview window, for the composer's files.
     CueFileThumbnailCache* thumbnails = nullptr;
     FilePreviewWindow* previewWindow = nullptr;
+    // The desktop's own file chooser, for the shelf's "Locate original file…"; none: Qt's dialog.
+    platform::FileChooser* fileChooser = nullptr;
 };
 
 } // namespace pinwell

@@ -341,7 +341,7 @@ void SettingsView::showOperationError()
 {
     CueOperations& cues = m_services.model.cues();
     SaveStatus& saving = m_services.model.saving();
-    const std::optional<QString> error = cues.operationError();
+    const std::optional<LocalizedMessage> error = cues.operationError();
     delete m_banner;
     m_banner = nullptr;
     if (!error)

@@ -2,6 +2,17 @@
 
 namespace pinwell {
 
+QCoro::Task<QList<StorageResult<SaveOutcome>>>
+ContinuationRepository::saveAll(QList<Continuation> cues)
+{
+    QList<StorageResult<SaveOutcome>> answers;
+    for (Continuation& cue : cues) {
+        StorageResult<SaveOutcome> answer = co_await save(std::move(cue));
+        answers.append(std::move(answer));
+    }
+    co_return answers;
+}
+
 QCoro::Task<StorageStatus> ContinuationRepository::updateAll(QList<Continuation> cues)
 {
     for (Continuation& cue : cues) {

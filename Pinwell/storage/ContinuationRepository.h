@@ -22,6 +22,11 @@ public:
     virtual QCoro::Task<StorageResult<QList<Continuation>>> loadContinuations() = 0;
     // Stores a new cue, or answers the stored cue it duplicates and stores nothing.
     virtual QCoro::Task<StorageResult<SaveOutcome>> save(Continuation cue) = 0;
+    // Stores each new cue of `cues` as save does, in one change of the store: a cue that
+    // duplicates a stored one (or one before it in `cues`) stores nothing, and when the change
+    // fails none of them is stored. One answer for each cue, in order. This default saves them
+    // one at a time.
+    virtual QCoro::Task<QList<StorageResult<SaveOutcome>>> saveAll(QList<Continuation> cues);
     // Replaces the stored cue with the same identity.
     virtual QCoro::Task<StorageStatus> update(Continuation cue) = 0;
     // Replaces the stored cue of each identity in `cues`, all in one change of the store: when

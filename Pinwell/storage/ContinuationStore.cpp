@@ -546,22 +546,51 @@ StorageStatus ContinuationStore::writeText(const EncodedCues& encodedCues,
 
 StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
 {
+    return saveAll({cue}).constFirst();
+}
+
+QList<StorageResult<SaveOutcome>> ContinuationStore::saveAll(const QList<Continuation>& cues)
+{
+    QList<StorageResult<SaveOutcome>> answers;
+    if (auto loaded = ensureLoaded(); !loaded) {
+        for (qsizetype i = 0; i < cues.size(); ++i)
+            answers.append(fail(loaded.error()));
+        return answers;
+    }
+    // The cached cues were checked when they were read or written. The new ones are added to the
+    // cached lists in place and taken off again when the write fails: a copy of the whole list
+    // for a few more cues would cost more than the write itself.
+    const qsizetype stored = m_cache->size();
+    for (const Continuation& cue : cues)
+        answers.append(admit(cue));
+    if (m_cache->size() == stored)
+        return answers;
+    if (auto written = writeText(m_encodedCues, m_deleted); !written) {
+        while (m_cache->size() > stored) {
+            m_cache->removeLast();
+            m_encodedCues.removeAt(m_encodedCues.size() - 1);
+        }
+        for (StorageResult<SaveOutcome>& answer : answers) {
+            if (answer && answer.value().kind == SaveOutcome::Kind::inserted)
+                answer = fail(written.error());
+        }
+    }
+    return answers;
+}
+
+StorageResult<SaveOutcome> ContinuationStore::admit(const Continuation& cue)
+{
     if (!duplicates::validateAttachmentGroup(cue))
         return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
-    auto loaded = load();
-    if (!loaded)
-        return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
-    auto duplicate = duplicates::findDuplicate(cue, cues, m_clock.now());
+    auto duplicate = duplicates::findDuplicate(cue, *m_cache, m_clock.now());
     if (!duplicate)
         return fail(StorageError(duplicate.error()));
     if (duplicate.value())
         return ok(SaveOutcome::duplicate(*duplicate.value()));
-    cues.append(cue);
-    EncodedCues encoded = m_encodedCues;
-    encoded.append(encodedCue(cue));
-    if (auto written = writeEncoded(cues, encoded, m_deleted); !written)
-        return fail(written.error());
+    if (auto dated = checkDates({cue}, {}); !dated)
+        return fail(dated.error());
+    m_cache->append(cue);
+    m_encodedCues.append(encodedCue(cue));
     return ok(SaveOutcome::inserted(cue));
 }
 
@@ -569,6 +598,94 @@ StorageStatus ContinuationStore::update(const Continuation& cue)
 {
     return updateAll({cue});
 }
+
+namespace {
+
+bool keepUnknownMembers(const QJsonValue& read, const QJsonValue& known, QJsonValue& changed);
+
+// Puts into `changed` (the JSON this version writes for a cue after a change) the members of
+// `read` (the cue's JSON as the file held it) that this version does not know: those missing
+// from `known`, the JSON it writes for the cue as it was read. The objects inside are gone
+// through alike. Answers whether anything was put in.
+bool keepUnknownMembers(const QJsonObject& read, const QJsonObject& known, QJsonObject& changed)
+{
+    bool kept = false;
+    for (auto it = read.begin(); it != read.end(); ++it) {
+        if (!known.contains(it.key())) {
+            if (!changed.contains(it.key())) {
+                changed.insert(it.key(), it.value());
+                kept = true;
+            }
+            continue;
+        }
+        QJsonValue inner = changed.value(it.key());
+        if (keepUnknownMembers(it.value(), known.value(it.key()), inner)) {
+            changed.insert(it.key(), inner);
+            kept = true;
+        }
+    }
+    return kept;
+}
+
+// The objects of a list by their "id" (a checklist's steps, a cue's files).
+QHash<QUuid, QJsonObject> objectsByIdentity(const QJsonArray& list)
+{
+    QHash<QUuid, QJsonObject> objects;
+    for (const QJsonValue& value : list) {
+        const QUuid id = QUuid::fromString(value.toObject().value(u"id").toString());
+        if (!id.isNull())
+            objects.insert(id, value.toObject());
+    }
+    return objects;
+}
+
+bool keepUnknownMembers(const QJsonValue& read, const QJsonValue& known, QJsonValue& changed)
+{
+    if (read.isObject() && known.isObject() && changed.isObject()) {
+        QJsonObject object = changed.toObject();
+        if (!keepUnknownMembers(read.toObject(), known.toObject(), object))
+            return false;
+        changed = object;
+        return true;
+    }
+    if (!read.isArray() || !known.isArray() || !changed.isArray())
+        return false;
+    // A list's objects may come and go and change places: each keeps what it held by its id.
+    const QHash<QUuid, QJsonObject> readObjects = objectsByIdentity(read.toArray());
+    const QHash<QUuid, QJsonObject> knownObjects = objectsByIdentity(known.toArray());
+    QJsonArray list = changed.toArray();
+    bool kept = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject object = list.at(i).toObject();
+        const QUuid id = QUuid::fromString(object.value(u"id").toString());
+        if (id.isNull() || !readObjects.contains(id) || !knownObjects.contains(id))
+            continue;
+        if (keepUnknownMembers(readObjects.value(id), knownObjects.value(id), object)) {
+            list.replace(i, object);
+            kept = true;
+        }
+    }
+    if (kept)
+        changed = list;
+    return kept;
+}
+
+// The text of a cue after a change, from the cue as it was (`before`) and the file's text for it:
+// what this version writes for the changed cue, with the members of the text that it does not
+// know (a later version's) kept as they were.
+QByteArray changedCueText(const Continuation& before, QByteArrayView text, const Continuation& cue)
+{
+    QByteArray changed = ContinuationStore::encodedCue(cue);
+    if (QByteArrayView(ContinuationStore::encodedCue(before)) == text)
+        return changed;
+    const QJsonObject read = QJsonDocument::fromJson(text.toByteArray()).object();
+    QJsonObject object = toJson(cue, fileJson);
+    if (!keepUnknownMembers(read, toJson(before, fileJson), object))
+        return changed;
+    return ContinuationStore::cueText(object);
+}
+
+} // namespace
 
 StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
 {
@@ -590,7 +707,8 @@ StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
             return valid;
         if (auto dated = checkDates({cue}, {}); !dated)
             return dated;
-        replaced.insert(*found, encodedCue(cue));
+        replaced.insert(*found,
+                        changedCueText(std::as_const(cues)[*found], m_encodedCues.at(*found), cue));
     }
     // One pass over the text, whatever the number of changed cues.
     EncodedCues encoded;

@@ -41,6 +41,9 @@ public:
     // the file had theirs. They keep them from then on, and the next write stores them.
     int renewedIdentities() const { return m_renewedIdentities; }
     StorageResult<SaveOutcome> save(const Continuation& cue);
+    // Each cue as save answers it, the new ones written together in one write (none stored when
+    // it fails).
+    QList<StorageResult<SaveOutcome>> saveAll(const QList<Continuation>& cues);
     StorageStatus update(const Continuation& cue);
     StorageStatus updateAll(const QList<Continuation>& cues);
     StorageStatus remove(const QUuid& id);
@@ -97,6 +100,9 @@ private:
 
     // Reads the file into the cache unless it was read already.
     StorageStatus ensureLoaded();
+    // Adds a new cue to the cached lists, unwritten, or answers why not (the stored cue it
+    // duplicates, or the error).
+    StorageResult<SaveOutcome> admit(const Continuation& cue);
     // Writes the file's text, checking nothing and changing no list.
     StorageStatus writeText(const EncodedCues& encodedCues,
                             const QList<RecentlyDeletedCue>& deleted) const;

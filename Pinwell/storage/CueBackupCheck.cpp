@@ -58,14 +58,13 @@ bool passesFileReference(const QString& displayName, const QString& path,
 bool passesPlaceTexts(const Continuation& cue)
 {
     const PinwellContext& place = cue.context;
-    for (const auto& text :
-         {place.applicationId, place.applicationName, place.windowTitle, place.urlString,
-          place.documentPath, place.displayIdentifier, cue.contextKey, cue.reminderTimeZoneID}) {
-        if (!passesText(text, shortTextLimit))
+    for (const auto& text : {place.applicationId, place.applicationName, place.windowTitle,
+                             place.urlString, place.documentPath, place.displayIdentifier,
+                             cue.contextKey, cue.fileMessage, cue.linkMessage}) {
+        if (!passesText(text, largeTextLimit))
             return false;
     }
-    return passesText(cue.fileMessage, largeTextLimit) &&
-           passesText(cue.linkMessage, largeTextLimit);
+    return passesText(cue.reminderTimeZoneID, shortTextLimit);
 }
 
 bool passesPlaceRecords(const PinwellContext& place)
@@ -98,7 +97,7 @@ bool passesPayload(const ContinuationPayload& payload)
     if (const auto* note = payload.as<ContinuationPayload::Note>())
         return passesText(note->text, largeTextLimit);
     if (const auto* link = payload.as<ContinuationPayload::Link>())
-        return passesText(link->url, shortTextLimit);
+        return passesText(link->url, largeTextLimit);
     if (const auto* checklist = payload.as<ContinuationPayload::Checklist>()) {
         if (checklist->items.size() > maxChecklistItems)
             return false;
@@ -117,8 +116,7 @@ bool passesPayload(const ContinuationPayload& payload)
 bool passesAttachments(const Continuation& cue)
 {
     if (const auto& extra = cue.additionalFileAttachments) {
-        if (extra->size() > maxAdditionalAttachments ||
-            !cue.payload.as<ContinuationPayload::File>())
+        if (!cue.payload.as<ContinuationPayload::File>())
             return false;
         QSet<QUuid> ids{cue.id};
         for (const FileAttachment& a : *extra) {

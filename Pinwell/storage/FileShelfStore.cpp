@@ -1,4 +1,5 @@
 #include "FileShelfStore.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -66,7 +67,7 @@ QByteArray FileShelfStore::encode(const QList<FileAttachment>& items)
     QJsonObject archive;
     archive.insert("version", archiveVersion);
     archive.insert("items", json::listToJson(items, JsonOptions{}));
-    return QJsonDocument(archive).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(archive), QJsonDocument::Compact);
 }
 
 platform::Result<QList<FileAttachment>, FileError> FileShelfStore::decode(const QByteArray& bytes)

@@ -27,6 +27,12 @@ QCoro::Task<StorageResult<SaveOutcome>> JSONContinuationRepository::save(Continu
     return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->save(cue); });
 }
 
+QCoro::Task<QList<StorageResult<SaveOutcome>>>
+JSONContinuationRepository::saveAll(QList<Continuation> cues)
+{
+    return m_actor.run([store = &m_store, cues = std::move(cues)] { return store->saveAll(cues); });
+}
+
 QCoro::Task<StorageStatus> JSONContinuationRepository::update(Continuation cue)
 {
     return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->update(cue); });

@@ -28,6 +28,8 @@ public:
     // How many cues the file's reading gave identities of their own (ContinuationStore).
     QCoro::Task<int> renewedIdentities();
     QCoro::Task<StorageResult<SaveOutcome>> save(Continuation cue) override;
+    // One write of the cue file for all of them.
+    QCoro::Task<QList<StorageResult<SaveOutcome>>> saveAll(QList<Continuation> cues) override;
     QCoro::Task<StorageStatus> update(Continuation cue) override;
     QCoro::Task<StorageStatus> updateAll(QList<Continuation> cues) override;
     QCoro::Task<StorageStatus> deleteContinuation(QUuid id) override;

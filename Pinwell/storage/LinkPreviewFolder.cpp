@@ -1,4 +1,5 @@
 #include "LinkPreviewFolder.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Pinwell/storage/StorageFiles.h"
 
@@ -47,7 +48,8 @@ LinkPreviewFolder::LinkPreviewFolder(QString directory, qint64 budget)
 
 QByteArray LinkPreviewFolder::encode(const LinkPreviewSnapshot& snapshot)
 {
-    return QJsonDocument(toJson(snapshot, snapshotJson)).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(toJson(snapshot, snapshotJson)),
+                                      QJsonDocument::Compact);
 }
 
 std::optional<LinkPreviewSnapshot> LinkPreviewFolder::decode(const QByteArray& bytes)

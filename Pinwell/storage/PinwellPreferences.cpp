@@ -1,4 +1,5 @@
 #include "PinwellPreferences.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/WebsiteExclusion.h"
@@ -46,7 +47,7 @@ QByteArray encodeShortcuts(const ShortcutMap& map)
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), toJson(it.value()));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(object), QJsonDocument::Compact);
 }
 
 QString loginItemErrorText(platform::LoginItemError error)

@@ -1,4 +1,5 @@
 #include "PreferenceValues.h"
+#include "Platform/JsonDocumentText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,7 +100,7 @@ QByteArray encodeIgnoredApplications(const QList<IgnoredApplication>& list)
     QJsonArray array;
     for (const IgnoredApplication& application : list)
         array.append(toJson(application));
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(array), QJsonDocument::Compact);
 }
 
 std::optional<QList<IgnoredApplication>> decodeIgnoredApplications(const QByteArray& data)
@@ -141,7 +142,7 @@ QByteArray encodeExternalNotchSizing(const ExternalNotchSizingMap& map)
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), toJson(it.value()));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return platform::jsonDocumentText(QJsonDocument(object), QJsonDocument::Compact);
 }
 
 std::optional<ExternalNotchSizingMap> decodeExternalNotchSizing(const QByteArray& data)

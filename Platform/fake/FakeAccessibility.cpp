@@ -189,13 +189,14 @@ QCoro::Task<bool> FakeAccessibility::exposeTree(AccessibleElement application)
     co_return m_exposeAnswer;
 }
 
-class FakeAccessibility::PageFollower final : public AccessibleWatch {
+// One follower of a page or of an entry's text, listed in `followers` while it lives.
+class FakeAccessibility::FollowerWatch final : public AccessibleWatch {
 public:
-    explicit PageFollower(FakeAccessibility& owner) : m_owner(owner) {}
-    ~PageFollower() override { m_owner.m_pageFollowers.remove(this); }
+    explicit FollowerWatch(Followers& followers) : m_followers(followers) {}
+    ~FollowerWatch() override { m_followers.remove(this); }
 
 private:
-    FakeAccessibility& m_owner;
+    Followers& m_followers;
 };
 
 void FakeAccessibility::setShown(const AccessibleElement& element, bool shown)
@@ -215,8 +216,17 @@ void FakeAccessibility::reportPageChange(const AccessibleElement& webArea,
 {
     const QList<Follower> followers = m_pageFollowers.values();
     for (const Follower& follower : followers) {
-        if (follower.webArea == webArea ||
-            (anyPageOfApplication && follower.webArea.service == webArea.service))
+        if (follower.element == webArea ||
+            (anyPageOfApplication && follower.element.service == webArea.service))
+            follower.onChange();
+    }
+}
+
+void FakeAccessibility::reportTextChange(const AccessibleElement& entry)
+{
+    const QList<Follower> followers = m_textFollowers.values();
+    for (const Follower& follower : followers) {
+        if (follower.element == entry)
             follower.onChange();
     }
 }
@@ -257,11 +267,30 @@ QCoro::Task<bool> FakeAccessibility::isChecked(AccessibleElement element)
     co_return found && found->checked;
 }
 
+QCoro::Task<bool> FakeAccessibility::isFocused(AccessibleElement element)
+{
+    const Read read{Read::Kind::isFocused, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found)
+        co_return false;
+    const Node* application = node(m_applications.value(found->processIdentifier));
+    co_return application && application->focusedElement == element;
+}
+
 std::unique_ptr<AccessibleWatch> FakeAccessibility::followPage(AccessibleElement webArea,
                                                                std::function<void()> onChange)
 {
-    auto follower = std::make_unique<PageFollower>(*this);
+    auto follower = std::make_unique<FollowerWatch>(m_pageFollowers);
     m_pageFollowers.insert(follower.get(), Follower{webArea, std::move(onChange)});
+    return follower;
+}
+
+std::unique_ptr<AccessibleWatch> FakeAccessibility::followText(AccessibleElement entry,
+                                                               std::function<void()> onChange)
+{
+    auto follower = std::make_unique<FollowerWatch>(m_textFollowers);
+    m_textFollowers.insert(follower.get(), Follower{entry, std::move(onChange)});
     return follower;
 }
 

@@ -28,6 +28,7 @@ public:
             shownWebArea,
             isShown,
             isChecked,
+            isFocused,
         };
         Kind kind = Kind::application;
         AccessibleElement element;               // empty for an application lookup
@@ -64,6 +65,9 @@ public:
     // its application when `anyPageOfApplication` (a page finished loading).
     void reportPageChange(const AccessibleElement& webArea, bool anyPageOfApplication = false);
     int pageFollowerCount() const { return int(m_pageFollowers.size()); }
+    // The entry's text changed: everyone following it hears of it.
+    void reportTextChange(const AccessibleElement& entry);
+    int textFollowerCount() const { return int(m_textFollowers.size()); }
     void setExposeTreeAnswer(bool answer) { m_exposeAnswer = answer; }
 
     const QList<Read>& reads() const { return m_reads; }
@@ -91,15 +95,19 @@ public:
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
     QCoro::Task<bool> isChecked(AccessibleElement element) override;
+    QCoro::Task<bool> isFocused(AccessibleElement element) override;
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                std::function<void()> onChange) override;
+    std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                 std::function<void()> onChange) override;
 
 private:
-    class PageFollower;
+    class FollowerWatch;
     struct Follower {
-        AccessibleElement webArea;
+        AccessibleElement element;
         std::function<void()> onChange;
     };
+    using Followers = QHash<FollowerWatch*, Follower>;
     struct Node {
         qint32 processIdentifier = 0;
         std::optional<AccessibleElement> parent;
@@ -118,7 +126,8 @@ private:
     QHash<AccessibleElement, Node> m_nodes;
     QHash<qint32, AccessibleElement> m_applications;
     QList<Read> m_reads;
-    QHash<PageFollower*, Follower> m_pageFollowers;
+    Followers m_pageFollowers;
+    Followers m_textFollowers;
     AnswerGate m_gate;
     int m_nextElement = 1;
     int m_trustRequests = 0;

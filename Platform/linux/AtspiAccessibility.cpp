@@ -1,6 +1,7 @@
 #include "AtspiAccessibility.h"
 
-#include "Platform/linux/AtspiPageWatch.h"
+#include "Platform/AccessibleReads.h"
+#include "Platform/linux/AtspiSignalWatch.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -142,6 +143,39 @@ std::optional<QString> presentAttribute(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+QDBusMessage registryCall(const char* method, const QString& event)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(registryService, registryPath,
+                                                          QStringLiteral("org.a11y.atspi.Registry"),
+                                                          QString::fromLatin1(method));
+    message << event;
+    return message;
+}
+
+// While it lives, the registry has the applications send one more kind of event. Kept only as
+// long as something follows such events: applications send them for every change of their
+// kind, to the whole bus.
+class EventRegistration {
+public:
+    EventRegistration(QDBusConnection bus, QString event)
+        : m_bus(std::move(bus)), m_event(std::move(event))
+    {
+        m_bus.asyncCall(registryCall("RegisterEvent", m_event),
+                        int(AtspiAccessibility::callTimeout.count()));
+    }
+    ~EventRegistration()
+    {
+        m_bus.asyncCall(registryCall("DeregisterEvent", m_event),
+                        int(AtspiAccessibility::callTimeout.count()));
+    }
+    EventRegistration(const EventRegistration&) = delete;
+    EventRegistration& operator=(const EventRegistration&) = delete;
+
+private:
+    QDBusConnection m_bus;
+    QString m_event;
+};
+
 } // namespace
 
 AtspiAccessibility::AtspiAccessibility(AccessibilitySwitch& trust, QDBusConnection sessionBus,
@@ -180,6 +214,7 @@ std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
         QDBusConnection::disconnectFromBus(m_connectionName);
         m_connected = false;
         m_processes.clear();
+        m_textChanges.reset();
     }
     const QDBusMessage request = QDBusMessage::createMethodCall(busService, busPath, busService,
                                                                 QStringLiteral("GetAddress"));
@@ -200,13 +235,9 @@ std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
 // Tells the registry which events to pass on. The answers are not awaited.
 void AtspiAccessibility::registerEvents(QDBusConnection& bus)
 {
-    for (const char* event : followedEvents) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            registryService, registryPath, QStringLiteral("org.a11y.atspi.Registry"),
-            QStringLiteral("RegisterEvent"));
-        message << QString::fromLatin1(event);
-        bus.asyncCall(message, int(callTimeout.count()));
-    }
+    for (const char* event : followedEvents)
+        bus.asyncCall(registryCall("RegisterEvent", QString::fromLatin1(event)),
+                      int(callTimeout.count()));
 }
 
 QCoro::Task<std::optional<QDBusMessage>> AtspiAccessibility::call(QDBusMessage message)
@@ -307,21 +338,22 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
     // A browser may keep the window before marked active for a while after another of its
     // windows came to the front (Firefox's new windows): the active window is taken when it
     // bears the title of the window in front, or when no window does.
+    const auto readStates = [this](const AccessibleElement& e) { return states(e); };
+    const auto answers = co_await readEach<std::optional<quint64>>(windows, readStates);
     QList<quint64> windowStates;
+    for (const auto& answer : answers)
+        windowStates.append(answer.value_or(0));
     std::optional<AccessibleElement> active;
     std::optional<QString> activeTitle;
-    for (const AccessibleElement& window : windows) {
-        const auto states = co_await this->states(window);
-        const quint64 state = states.value_or(0);
-        windowStates.append(state);
-        if (!active && hasState(state, stateActive)) {
-            active = window;
-            if (!hint)
-                co_return active;
-            activeTitle = co_await text(window, AccessibleText::title);
-            if (namesWindow(activeTitle, hint))
-                co_return active;
-        }
+    for (qsizetype i = 0; i < windows.size() && !active; ++i) {
+        if (!hasState(windowStates.at(i), stateActive))
+            continue;
+        active = windows.at(i);
+        if (!hint)
+            co_return active;
+        activeTitle = co_await text(*active, AccessibleText::title);
+        if (namesWindow(activeTitle, hint))
+            co_return active;
     }
     std::optional<AccessibleElement> firstTitled;
     for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -553,22 +585,38 @@ QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)
 QCoro::Task<std::optional<AccessibleElement>>
 AtspiAccessibility::shownWebArea(AccessibleElement window)
 {
-    QList<AccessibleElement> queue{window};
-    for (int visited = 0; !queue.isEmpty() && visited < pageSearchLimit; ++visited) {
-        const AccessibleElement element = queue.takeFirst();
-        const quint64 elementStates = (co_await states(element)).value_or(0);
-        if (!hasState(elementStates, stateShowing))
-            continue;
-        const auto elementRole = co_await role(element);
-        if (elementRole == AccessibleRole::webArea) {
-            const auto address = co_await documentAddressOf(element);
-            if (address)
-                co_return element;
-            continue;
+    using Elements = QList<AccessibleElement>;
+    const auto readStates = [this](const AccessibleElement& e) { return states(e); };
+    const auto readRole = [this](const AccessibleElement& e) { return role(e); };
+    const auto readAddress = [this](const AccessibleElement& e) { return documentAddressOf(e); };
+    const auto readChildren = [this](const AccessibleElement& e) { return children(e); };
+    // One level of the tree at a time, each kind of read of a level at once.
+    Elements level{window};
+    for (qsizetype visited = 0; !level.isEmpty() && visited < pageSearchLimit;) {
+        level = level.mid(0, pageSearchLimit - visited);
+        visited += level.size();
+        const auto levelStates = co_await readEach<std::optional<quint64>>(level, readStates);
+        Elements shown;
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            if (hasState(levelStates.at(i).value_or(0), stateShowing))
+                shown.append(level.at(i));
         }
-        const auto kids = co_await children(element);
-        if (kids)
-            queue.append(*kids);
+        const auto roles = co_await readEach<std::optional<AccessibleRole>>(shown, readRole);
+        Elements pages;
+        Elements parents;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            (roles.at(i) == AccessibleRole::webArea ? pages : parents).append(shown.at(i));
+        const auto addresses = co_await readEach<std::optional<QString>>(pages, readAddress);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (addresses.at(i))
+                co_return pages.at(i);
+        }
+        const auto kids = co_await readEach<std::optional<Elements>>(parents, readChildren);
+        level.clear();
+        for (const auto& some : kids) {
+            if (some)
+                level.append(*some);
+        }
     }
     co_return std::nullopt;
 }
@@ -591,13 +639,37 @@ QCoro::Task<bool> AtspiAccessibility::isChecked(AccessibleElement element)
     co_return elementStates&& hasState(*elementStates, stateChecked);
 }
 
+QCoro::Task<bool> AtspiAccessibility::isFocused(AccessibleElement element)
+{
+    const auto elementStates = co_await states(element);
+    co_return elementStates&& hasState(*elementStates, stateFocused);
+}
+
 std::unique_ptr<AccessibleWatch> AtspiAccessibility::followPage(AccessibleElement webArea,
                                                                 std::function<void()> onChange)
 {
     std::optional<QDBusConnection> bus = accessibilityBus();
     if (!bus)
         return nullptr;
-    return std::make_unique<AtspiPageWatch>(*bus, webArea, std::move(onChange));
+    return std::make_unique<AtspiSignalWatch>(
+        *bus, webArea.service, AtspiSignalWatch::pageSignals(webArea.path), std::move(onChange));
+}
+
+std::unique_ptr<AccessibleWatch> AtspiAccessibility::followText(AccessibleElement entry,
+                                                                std::function<void()> onChange)
+{
+    std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus)
+        return nullptr;
+    std::shared_ptr<void> registration = m_textChanges.lock();
+    if (!registration) {
+        registration =
+            std::make_shared<EventRegistration>(*bus, QStringLiteral("object:text-changed"));
+        m_textChanges = registration;
+    }
+    return std::make_unique<AtspiSignalWatch>(*bus, entry.service,
+                                              AtspiSignalWatch::textSignals(entry.path),
+                                              std::move(onChange), std::move(registration));
 }
 
 } // namespace pinwell::platform

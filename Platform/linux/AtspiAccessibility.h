@@ -9,6 +9,7 @@
 #include <QObject>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace pinwell::platform {
 
@@ -49,7 +50,10 @@ public:
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
     QCoro::Task<bool> isChecked(AccessibleElement element) override;
+    QCoro::Task<bool> isFocused(AccessibleElement element) override;
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                std::function<void()> onChange) override;
+    std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                 std::function<void()> onChange) override;
 
 private:
@@ -72,6 +76,8 @@ private:
     QString m_connectionName;
     bool m_connected = false;
     QHash<QString, qint32> m_processes; // unique connection name to process; names are not reused
+    // Held by every watch of an entry's text, so text changes are asked for only while one is.
+    std::weak_ptr<void> m_textChanges;
 };
 
 } // namespace pinwell::platform

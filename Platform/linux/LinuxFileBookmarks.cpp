@@ -1,4 +1,5 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
+#include "Platform/JsonDocumentText.h"
 
 #include "Platform/linux/MountTable.h"
 
@@ -217,7 +218,7 @@ QByteArray LinuxFileBookmarks::encodeRecord(const FileResourceValues& values, qu
         record["birthTime"] = *values.birthTime;
     if (values.modificationTime)
         record["modificationTime"] = *values.modificationTime;
-    return QJsonDocument(record).toJson(QJsonDocument::Compact);
+    return jsonDocumentText(QJsonDocument(record), QJsonDocument::Compact);
 }
 
 Result<QByteArray, QString> LinuxFileBookmarks::createBookmark(const QString& path) const

@@ -1,4 +1,5 @@
 #include "Platform/linux/NotificationStore.h"
+#include "Platform/JsonDocumentText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,7 +108,7 @@ QByteArray NotificationStore::encode() const
     }
     const QJsonObject root{
         {"version", storeVersion}, {"pending", pendingList}, {"delivered", deliveredList}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return jsonDocumentText(QJsonDocument(root), QJsonDocument::Compact);
 }
 
 std::optional<NotificationStore> NotificationStore::decode(const QByteArray& bytes)

@@ -11,14 +11,18 @@ using namespace std::chrono_literals;
 // Typing into the note field of the real program's composer, with accessibility on (the AT-SPI
 // bus and the program's bridge, as after getting started), at a note already 0, 2,000 and
 // 10,000 characters long. The note names another place and a time, so the reminder, the
-// leave-it-there reading, the place icon and the completion all have something to do. A batch
-// of keys is typed as fast as the X server takes them; the program's CPU time from the first key
-// until it has gone quiet again, less what it spends at rest, is divided by the keys. A note of
-// 10,000 characters typed in one go shows whether the program keeps up.
+// leave-it-there reading, the place icon and the completion all have something to do. Keys are
+// typed two ways: at a person's pace, one key every 150 ms, where every key pays the program's
+// whole work for a change of the note (each pause lets every deferred step run), and in bursts as
+// fast as the X server takes them, where deferred steps run once for many keys. The program's CPU
+// time from the first key until it has gone quiet again, less what it spends at rest, is divided
+// by the keys. A note of 10,000 characters typed in one go shows whether the program keeps up.
 
 namespace {
 
-constexpr int keysPerBatch = 200;
+constexpr int keysPerBurst = 200;
+// At a person's pace a batch takes 60 keys x 150 ms = 9 s.
+constexpr int keysPerPacedBatch = 60;
 
 QString noteOf(int length)
 {
@@ -30,11 +34,30 @@ QString noteOf(int length)
 }
 
 // CPU milliseconds per millisecond of the program, once it has settled.
-double restingRate(qint64 pid)
+double restingRate(qint64 pid, int milliseconds = 1000)
 {
     const ProcessUsage before = processUsage(pid);
-    QThread::msleep(1000);
-    return (processUsage(pid).cpuMilliseconds - before.cpuMilliseconds) / 1000;
+    QThread::msleep(quint64(milliseconds));
+    return (processUsage(pid).cpuMilliseconds - before.cpuMilliseconds) / milliseconds;
+}
+
+// Types `text` `keysPerStep` keys at a time, one step every `msPerStep` milliseconds (0: all at
+// once, as fast as the X server takes the keys); the steps keep to their schedule however long
+// each takes to send.
+bool typeOnSchedule(XInput& input, const QString& text, int keysPerStep, int msPerStep)
+{
+    if (msPerStep == 0)
+        return input.type(text);
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype at = 0, step = 0; at < text.size(); at += keysPerStep, ++step) {
+        const qint64 due = step * msPerStep;
+        if (clock.elapsed() < due)
+            QThread::msleep(quint64(due - clock.elapsed()));
+        if (!input.type(text.mid(at, keysPerStep)))
+            return false;
+    }
+    return true;
 }
 
 // Waits until the program spends (nearly) nothing for 400 ms; false at the deadline.
@@ -53,9 +76,13 @@ bool waitUntilQuiet(qint64 pid, double restRate, std::chrono::seconds deadline =
     return false;
 }
 
+// Arguments: the note's length before typing, and the pause between keys in milliseconds (0: a
+// burst).
 void BM_TypingIntoTheNote(benchmark::State& state)
 {
     const int length = int(state.range(0));
+    const int paceMs = int(state.range(1));
+    const int keysPerBatch = paceMs == 0 ? keysPerBurst : keysPerPacedBatch;
     ComposerSession s;
     if (!s.started) {
         state.SkipWithError("the program did not come up");
@@ -70,6 +97,7 @@ void BM_TypingIntoTheNote(benchmark::State& state)
     const QString typed =
         QStringLiteral("call the bank about the loan ").repeated(8).left(keysPerBatch);
     double cpuPerKey = 0;
+    double restPerSecond = 0;
     double wallPerKey = 0;
     int batches = 0;
     for (auto _ : state) {
@@ -85,13 +113,15 @@ void BM_TypingIntoTheNote(benchmark::State& state)
             state.SkipWithError("the program did not settle");
             return;
         }
-        const double rest = restingRate(pid);
+        // At a person's pace the batch lasts seconds: the rest it is measured against is long
+        // enough not to be one caret blink more or less.
+        const double rest = restingRate(pid, paceMs == 0 ? 1000 : 3000);
         state.ResumeTiming();
 
         QElapsedTimer clock;
         clock.start();
         const ProcessUsage before = processUsage(pid);
-        if (!s.desktop.input().type(typed)) {
+        if (!typeOnSchedule(s.desktop.input(), typed, 1, paceMs)) {
             state.SkipWithError("cannot type");
             return;
         }
@@ -104,35 +134,24 @@ void BM_TypingIntoTheNote(benchmark::State& state)
         }
         const double spent = processUsage(pid).cpuMilliseconds - before.cpuMilliseconds;
         const double busy = spent - rest * double(clock.elapsed());
+        restPerSecond += rest * 1000;
         cpuPerKey += busy / keysPerBatch;
         wallPerKey += wall / keysPerBatch;
         ++batches;
         state.SetIterationTime(busy / keysPerBatch / 1000);
-        if (field->text() != note + typed) {
-            state.SkipWithError("a key was lost");
+        if (const QString shown = field->text(); shown != note + typed) {
+            const std::string why =
+                ("a key was lost: the note ends \"" + shown.mid(note.size()) + "\"").toStdString();
+            state.SkipWithError(why.c_str());
             return;
         }
     }
     state.counters["cpu_ms_per_key"] = cpuPerKey / batches;
     state.counters["arrival_ms_per_key"] = wallPerKey / batches;
-}
-
-// Types `text` at `keysPerSecond` (0: as fast as the X server takes the keys), ten keys at a
-// time.
-bool typeAtPace(XInput& input, const QString& text, int keysPerSecond)
-{
-    if (keysPerSecond == 0)
-        return input.type(text);
-    QElapsedTimer clock;
-    clock.start();
-    for (qsizetype at = 0; at < text.size(); at += 10) {
-        if (!input.type(text.mid(at, 10)))
-            return false;
-        const qint64 due = (at + 10) * 1000 / keysPerSecond;
-        if (clock.elapsed() < due)
-            QThread::msleep(quint64(due - clock.elapsed()));
-    }
-    return true;
+    // What the open composer spends at rest (the caret blinking), left out of the keys' cost.
+    state.counters["rest_cpu_ms_per_s"] = restPerSecond / batches;
+    state.SetLabel(paceMs == 0 ? "burst"
+                               : QStringLiteral("a key every %1 ms").arg(paceMs).toStdString());
 }
 
 // A note of 10,000 characters typed into the empty field in one go, as fast as the X server
@@ -157,7 +176,8 @@ void BM_TypingALongNoteInOneGo(benchmark::State& state)
         const ProcessUsage before = processUsage(pid);
         QElapsedTimer clock;
         clock.start();
-        if (!typeAtPace(s.desktop.input(), typed, pace)) {
+        // At 1,000 keys a second: ten keys every 10 ms.
+        if (!typeOnSchedule(s.desktop.input(), typed, 10, pace == 0 ? 0 : 10000 / pace)) {
             state.SkipWithError("cannot type");
             return;
         }
@@ -195,9 +215,8 @@ BENCHMARK(BM_TypingALongNoteInOneGo)
     ->Iterations(1);
 
 BENCHMARK(BM_TypingIntoTheNote)
-    ->Arg(0)
-    ->Arg(2000)
-    ->Arg(10000)
+    ->ArgNames({"length", "pace_ms"})
+    ->ArgsProduct({{0, 2000, 10000}, {150, 0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

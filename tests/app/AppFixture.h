@@ -10,6 +10,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeFileChooser.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
 #include "Platform/fake/FakeKeyboardHold.h"
 #include "Platform/fake/FakeLoginItem.h"
@@ -50,6 +51,7 @@ struct AppFixture {
                               fileBookmarks,
                               urlOpener,
                               fileManager,
+                              fileChooser,
                               applications,
                               starter,
                               soundOutput,
@@ -143,6 +145,7 @@ struct AppFixture {
     platform::FakeFileBookmarks fileBookmarks;
     platform::FakeUrlOpener urlOpener;
     platform::FakeFileManager fileManager;
+    platform::FakeFileChooser fileChooser;
     platform::FakeDesktopApplications applications;
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;

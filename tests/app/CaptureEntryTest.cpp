@@ -3,6 +3,7 @@
 #include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "support/e2e/FileReplacements.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,35 @@ TEST(CaptureEntry, aNoteSentAgainUnderItsIdentityCountsAsSavedOnce)
         EXPECT_EQ(stored.value().cues.size(), 1) << c.name;
         EXPECT_EQ(stored.value().cues.value(0).id, identity) << c.name;
     }
+}
+
+// Notes that scripts send together are saved together: one write of the cue file for all of
+// them, each answered as saved, kept in the order they came. A note among them that cannot be
+// saved (here the same note again) is refused alone, aloud.
+TEST(CaptureEntry, notesSentTogetherAreWrittenTogether)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+    ASSERT_TRUE(QDir().mkpath(f.dataFolder()));
+    e2e::ReplacementCounter writes(f.dataFolder() + "/continuations-v1.json");
+
+    const QStringList texts{"One", "Two", "Three", "Two", "Four"};
+    QStringList answers(texts.size(), "unanswered");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        app.handleURL(QUrl("pinwell://leave?text=" + texts[i]), QUuid::createUuid(),
+                      [&answers, i](const QString& reason) { answers[i] = reason; });
+    ASSERT_TRUE(test::spinUntil([&] { return !answers.contains("unanswered"); }))
+        << answers.join('|').toStdString();
+    const QString twice = "That cue is already waiting here. Your draft has been kept.";
+    EXPECT_EQ(answers, (QStringList{"", "", "", twice, ""}));
+    EXPECT_EQ(noteTexts(app), (QStringList{"Four", "Three", "Two", "One"}));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(f.notificationTexts(), QStringList{"Note not saved: " + twice});
+    settle();
+    EXPECT_NE(app.model().displayState(), NotchDisplayState::expanded);
 }
 
 TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)

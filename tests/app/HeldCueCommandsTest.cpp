@@ -118,7 +118,7 @@ TEST(HeldCueCommands, aCommandThatFindsTheCueFileUnreadableIsToldNotCarriedOut)
     app.handleURL(done);
     ASSERT_TRUE(test::spinUntil([&] { return !f.notificationTexts().isEmpty(); }, 5s));
     ASSERT_FALSE(app.model().cues().cuesLoaded());
-    const QString failure = app.model().cues().operationError().value_or(QString());
+    const QString failure = app.model().cues().operationError().value_or(QString()).english();
     ASSERT_FALSE(failure.isEmpty());
     EXPECT_EQ(f.notificationTexts(), QStringList{"Command not carried out: " + failure});
     EXPECT_EQ(app.refusalOf(done), failure);

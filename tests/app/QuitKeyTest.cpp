@@ -64,4 +64,13 @@ TEST(QuitKey, ctrlQQuitsFromAnyWindowThatHasTheKeyboard)
     recorder->setFocus();
     pressIn(recording, QKeyCombination(Qt::ControlModifier, Qt::Key_Q));
     EXPECT_EQ(quits, 2) << "a control that takes every key keeps Ctrl+Q";
+    recording.hide();
+
+    // The pill is a tool window: a person writing a cue over another application keeps their
+    // draft when they press that application's Ctrl+Q.
+    QWidget pill(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    auto* note = new QLineEdit(&pill);
+    note->setFocus();
+    pressIn(pill, QKeyCombination(Qt::ControlModifier, Qt::Key_Q));
+    EXPECT_EQ(quits, 2) << "the pill's composer keeps Ctrl+Q from quitting";
 }

@@ -3,8 +3,10 @@
 #include "Pinwell/composer/FilePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeFileChooser.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -105,6 +107,62 @@ TEST_F(FilePickerTest, CancellingAttachesNothingAndEndsTheHold)
     EXPECT_EQ(run.holds, 1);
     EXPECT_EQ(run.ends, 1);
     EXPECT_EQ(run.steps, (QStringList{"focus composer", "end hold"}));
+}
+
+// Where the desktop has a chooser of its own, the picker is that chooser: it asks for several
+// files with "Attach", hands them over, and gives back the keyboard and the hold as the dialog
+// does. Where it has none, or it could not be shown, Qt's dialog comes instead.
+TEST_F(FilePickerTest, TheDesktopsOwnChooserComesFirst)
+{
+    const QList<QUrl> letter{QUrl::fromLocalFile(dir.filePath("letter.txt"))};
+    struct Case {
+        const char* what;
+        bool offered;
+        std::optional<QList<QUrl>> answer;
+        bool dialog;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"chosen", true, letter, false, {"attach", "focus composer", "end hold"}},
+        {"cancelled", true, QList<QUrl>{}, false, {"focus composer", "end hold"}},
+        {"not shown", true, std::nullopt, true, {}},
+        {"no chooser", false, letter, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::FakeFileChooser chooser;
+        chooser.offered = c.offered;
+        chooser.answer = c.answer;
+        PickerRun run;
+        FilePicker picker = run.picker();
+        picker.desktopChooser = &chooser;
+        picker.present(language);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(run.holds, 1);
+        EXPECT_EQ(run.steps, c.steps);
+        EXPECT_EQ(run.accepted,
+                  c.steps.contains("attach") ? QList<QList<QUrl>>{letter} : QList<QList<QUrl>>{});
+        if (c.offered) {
+            ASSERT_EQ(chooser.requests.size(), 1);
+            const platform::FileChooserRequest& asked = chooser.requests.first();
+            EXPECT_EQ(asked.title, QString("Add files"));
+            EXPECT_EQ(asked.acceptLabel, QString("Attach"));
+            EXPECT_TRUE(asked.multiple);
+            EXPECT_FALSE(asked.folders);
+        }
+        auto* dialog = [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<FileAndFolderDialog*>(window);
+                    shown && shown->isVisible())
+                    return shown;
+            return static_cast<FileAndFolderDialog*>(nullptr);
+        }();
+        EXPECT_EQ(dialog != nullptr, c.dialog);
+        if (dialog) {
+            dialog->reject();
+            EXPECT_EQ(run.steps, (QStringList{"focus composer", "end hold"}));
+        }
+    }
 }
 
 } // namespace

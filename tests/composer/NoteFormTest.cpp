@@ -15,6 +15,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test::composer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -109,6 +110,38 @@ TEST_F(NoteFormTest, TheNoteIsReadOnceTheKeysRest)
     vm.drafts().setNoteDraft("Call Anna");
     EXPECT_EQ(rowText(), QString());
     EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
+}
+
+// Reading a long note costs more: it waits for a longer rest, so the pauses between words do not
+// each read it again.
+TEST_F(NoteFormTest, ALongNoteIsReadAfterALongerRest)
+{
+    struct Case {
+        int length;
+        std::chrono::milliseconds notYet;
+        std::chrono::milliseconds read;
+    };
+    // The length of the note once the time is typed at its end.
+    const Case cases[] = {
+        {25, NoteForm::readingPause - 1ms, NoteForm::readingPause},
+        {1000, NoteForm::readingPause - 1ms, NoteForm::readingPause},
+        {10000, 599ms, 600ms},
+        {40000, 999ms, 1000ms},
+    };
+    const QString typed = QStringLiteral("call Anna tomorrow at 9am");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString before = QStringLiteral("the receipts of the garden shop ")
+                                   .repeated(1 + c.length / 32)
+                                   .left(c.length - typed.size());
+        vm.drafts().setNoteDraft(before);
+        form().field()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form().field(), typed);
+        t.advance(c.notYet);
+        EXPECT_EQ(rowText(), QString());
+        t.advance(c.read - c.notYet);
+        EXPECT_TRUE(rowText().startsWith("Set reminder · Tomorrow")) << rowText().toStdString();
+    }
 }
 
 TEST_F(NoteFormTest, AcceptingTheSuggestionSchedulesTheReminder)

@@ -211,6 +211,91 @@ TEST_F(BrowserTree, aNewWindowGivesNothingUntilItsOwnPageIsRead)
     EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.org/next");
 }
 
+// A page that changed its address without a load keeps the address it was loaded at in
+// Chromium, while the address field shows the new one: the field's address of the page's own
+// site is the place, unless the person is typing there.
+TEST_F(BrowserTree, theAddressFieldGivesAnAddressChangedWithoutALoad)
+{
+    ax.setText(webArea, AccessibleText::documentAddress, "https://www.example.com/article");
+    ASSERT_EQ(read(Kind::addressField).snapshot->urlString, "https://www.example.com/article");
+    await(provider.followAddressField(pid));
+    ASSERT_EQ(ax.textFollowerCount(), 1);
+    struct Case {
+        const char* shown;
+        bool typing;
+        const char* address;
+    };
+    for (const Case& c : {
+             Case{"example.com/article/2?view=full", false,
+                  "https://www.example.com/article/2?view=full"},
+             Case{"www.example.com/article#comments", false,
+                  "https://www.example.com/article#comments"},
+             Case{"https://www.example.com/article", false, "https://www.example.com/article"},
+             Case{"example.com/article/2", true, "https://www.example.com/article"},
+             Case{"example.org/article/2", false, "https://www.example.com/article"},
+             Case{"example.com:8080/article/2", false, "https://www.example.com/article"},
+             Case{"http://example.com/article/2", false, "https://www.example.com/article"},
+         }) {
+        SCOPED_TRACE(c.shown);
+        ax.setText(field, AccessibleText::value, c.shown);
+        ax.setFocusedElement(application, c.typing ? field : link);
+        EXPECT_EQ(read(Kind::addressField).snapshot->urlString, c.address);
+    }
+}
+
+// A search that misses the address field (a call timed out) is made again at the next read, a
+// few times at most: a window may have no address field at all.
+TEST_F(BrowserTree, theAddressFieldIsSearchedForAgainAFewTimes)
+{
+    ASSERT_TRUE(read(Kind::addressField).snapshot);
+    ax.setChildrenReadable(window, false);
+    await(provider.followAddressField(pid));
+    EXPECT_EQ(ax.textFollowerCount(), 0);
+    ax.setChildrenReadable(window, true);
+    await(provider.followAddressField(pid));
+    EXPECT_EQ(ax.textFollowerCount(), 1);
+
+    AccessibilityBrowserContextProvider none{ax, workspace};
+    ASSERT_TRUE(
+        await(none.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField})).snapshot);
+    ax.setChildrenReadable(window, false);
+    int searches = 0;
+    for (; searches < 5; ++searches) {
+        ax.clearReads();
+        await(none.followAddressField(pid));
+        if (ax.reads().isEmpty())
+            break;
+    }
+    EXPECT_EQ(searches, 3);
+    ax.setChildrenReadable(window, true);
+}
+
+// The page may change its address between its read and the moment its address field is found
+// and followed: the field then shows another address, and the window is read again.
+TEST_F(BrowserTree, anAddressChangedBeforeTheFieldIsFollowedIsHeardOf)
+{
+    struct Case {
+        const char* shown;
+        bool heard;
+    };
+    for (const Case& c : {Case{"example.com/article", false}, Case{"example.com/inbox", true}}) {
+        SCOPED_TRACE(c.shown);
+        AccessibilityBrowserContextProvider fresh{ax, workspace};
+        QList<qint32> heard;
+        fresh.onPageChanged = [&](qint32 process) { heard.append(process); };
+        ax.setText(field, AccessibleText::value, "example.com/article");
+        ASSERT_EQ(await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField}))
+                      .snapshot->urlString,
+                  "https://example.com/article");
+        ax.setText(field, AccessibleText::value, c.shown);
+        await(fresh.followAddressField(pid));
+        EXPECT_EQ(heard, c.heard ? QList<qint32>{pid} : QList<qint32>{});
+        EXPECT_EQ(await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField}))
+                      .snapshot->urlString,
+                  QStringLiteral("https://") + c.shown);
+    }
+}
+
 // Another window of the browser comes to the front while its window before is read: nothing of
 // that read is the place in front.
 TEST_F(BrowserTree, aReadDuringWhichAnotherWindowCameToTheFrontGivesNothing)
@@ -313,6 +398,7 @@ TEST_F(BrowserTree, typedTextBecomesAnAddress)
 
 TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
 {
+    ASSERT_TRUE(read(Kind::addressField).snapshot); // the window's page was read once
     ax.removeElement(field);
     ax.setText(webArea, AccessibleText::documentAddress, std::nullopt);
     const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
@@ -346,18 +432,42 @@ TEST_F(BrowserTree, pageChangingBetweenTheTwoReadsGivesNothing)
               (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
 }
 
-TEST_F(BrowserTree, withoutPageOrFieldTheWindowTitleRemains)
+// A window whose page was never read gives no place: its title ("Untitled - Browser" while a
+// new window loads) is not its page's, whatever else of the window can be read meanwhile.
+TEST_F(BrowserTree, aWindowWhosePageWasNeverReadGivesNoTitle)
 {
-    ax.removeElement(field);
-    ax.setShown(webArea, false);
-    const BrowserTabReadResult titleOnly{BrowserTabSnapshot{"Article - Browser", std::nullopt},
-                                         State::titleOnly, Source::accessibility};
-    EXPECT_EQ(read(Kind::webDocument), titleOnly);
-    EXPECT_EQ(read(Kind::addressField), titleOnly);
-    // Without a window in the tree, the title is the one the window shows on the desktop.
-    ax.setFocusedWindow(application, std::nullopt);
-    EXPECT_EQ(read(Kind::webDocument), titleOnly);
-    EXPECT_EQ(read(Kind::addressField), titleOnly);
+    struct Case {
+        const char* name;
+        bool fieldEmpty;
+        bool fieldGone;
+        bool windowInTree;
+    };
+    for (const Case& c : {
+             Case{"an empty address field", true, false, true},
+             Case{"no address field", false, true, true},
+             Case{"the window not in the tree yet", false, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        FakeAccessibility tree;
+        FakeWorkspace desktop;
+        AccessibilityBrowserContextProvider fresh{tree, desktop};
+        const auto app = tree.addApplication(pid);
+        const auto frame = tree.addElement(app, AccessibleRole::window);
+        tree.setText(frame, AccessibleText::title, "Untitled - Browser");
+        if (c.windowInTree)
+            tree.setFocusedWindow(app, frame);
+        if (!c.fieldGone) {
+            const auto newField = tree.addElement(frame, AccessibleRole::textField);
+            tree.setText(newField, AccessibleText::placeholder, "Search or enter address");
+            tree.setText(newField, AccessibleText::value, c.fieldEmpty ? "" : "example.com/b");
+        }
+        desktop.addApplication(runningApp(pid, "org.chromium.Chromium", "Chromium"));
+        desktop.addWindow(pid, 1, "Untitled - Browser");
+        for (Kind kind : {Kind::addressField, Kind::webDocument}) {
+            const auto result = await(fresh.readActiveTab(BrowserTarget{pid, "x", "X", kind}));
+            EXPECT_EQ(result.snapshot, std::nullopt);
+        }
+    }
 }
 
 TEST_F(BrowserTree, withoutTrustNothingIsRead)
@@ -443,6 +553,8 @@ TEST(BrowserTabDetector, detects)
     const auto field = ax.addElement(window, AccessibleRole::textField);
     ax.setText(field, AccessibleText::description, "URL");
     const auto page = ax.addElement(window, AccessibleRole::webArea);
+    workspace.addApplication(runningApp(pid, "org.chromium.Chromium", "Chromium"));
+    workspace.addWindow(pid, 1, "Page");
 
     const RunningApplication chromium = runningApp(pid, "org.chromium.Chromium", "Chromium");
     {

@@ -170,22 +170,36 @@ protected:
     }
     const ContextObservation& last() const { return observations.last(); }
 
+    // Chrome's window in the accessibility tree: the window, its address field (none for a
+    // window without one, as an application's own window) and its page.
+    struct ChromeWindow {
+        platform::AccessibleElement window;
+        std::optional<platform::AccessibleElement> field;
+        platform::AccessibleElement page;
+    };
     // Chrome in front, its window showing a page at https://example.com/a, read once by a
-    // started engine with deep browser context: the window and the page in the accessibility
-    // tree.
-    std::pair<platform::AccessibleElement, platform::AccessibleElement> chromeShowingAPage()
+    // started engine with deep browser context.
+    ChromeWindow chromeShowingAPage(bool withAddressField = true)
     {
         const auto application = ax.addApplication(chromePid);
-        const auto window = ax.addElement(application, platform::AccessibleRole::window);
-        ax.setText(window, platform::AccessibleText::title, "Page - Chrome");
-        ax.setFocusedWindow(application, window);
-        const auto page = ax.addElement(window, platform::AccessibleRole::webArea);
-        ax.setText(page, platform::AccessibleText::documentAddress, "https://example.com/a");
+        ChromeWindow chrome;
+        chrome.window = ax.addElement(application, platform::AccessibleRole::window);
+        ax.setText(chrome.window, platform::AccessibleText::title, "Page - Chrome");
+        ax.setFocusedWindow(application, chrome.window);
+        if (withAddressField) {
+            const auto toolbar = ax.addElement(chrome.window, platform::AccessibleRole::other);
+            chrome.field = ax.addElement(toolbar, platform::AccessibleRole::textField);
+            ax.setText(*chrome.field, platform::AccessibleText::description,
+                       "Address and search bar");
+            ax.setText(*chrome.field, platform::AccessibleText::value, "example.com/a");
+        }
+        chrome.page = ax.addElement(chrome.window, platform::AccessibleRole::webArea);
+        ax.setText(chrome.page, platform::AccessibleText::documentAddress, "https://example.com/a");
         makeEngine(ContextEngine::Readers{&fileManager, nullptr, nullptr});
         engine->start();
         activate(chromePid);
         advance(150ms);
-        return {window, page};
+        return chrome;
     }
 
     platform::FakeWorkspace workspace;

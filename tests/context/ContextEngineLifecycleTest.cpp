@@ -406,7 +406,7 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
 
 TEST_F(ContextEngineTest, aPageReportingAChangeIsReadAsATitleChangeIs)
 {
-    const auto [window, page] = chromeShowingAPage();
+    const auto page = chromeShowingAPage().page;
     ASSERT_EQ(last().context.urlString, "https://example.com/a");
 
     // Another page loaded under the same window title: heard of, and read 90 ms later.
@@ -427,18 +427,77 @@ TEST_F(ContextEngineTest, aPageReportingAChangeIsReadAsATitleChangeIs)
     EXPECT_EQ(observations.size(), after);
 }
 
-// A browser whose page reports its changes is read when it does, not in turns; while no page of
-// its window can be followed (none found yet), it is read in turns again.
-TEST_F(ContextEngineTest, aFollowedPageIsReadOnlyWhenItReportsAChange)
+// A page whose address changes without a load (history.pushState on every click of a video
+// site or a mail client, a fragment) reports nothing itself, and Chromium's page goes on
+// giving the address it was loaded at; its window's address field shows the new address and
+// reports that: the page is read 90 ms later. At rest nothing is read.
+TEST_F(ContextEngineTest, anAddressChangedWithoutALoadIsReadWhenTheAddressFieldShowsIt)
 {
-    const auto [window, page] = chromeShowingAPage();
+    const auto [window, field, page] = chromeShowingAPage();
     ASSERT_EQ(last().context.urlString, "https://example.com/a");
     ax.clearReads();
-    const auto before = observations.size();
+    advance(10s);
+    EXPECT_EQ(ax.readCount(chromePid), 0) << "the page was read in turns at rest";
+
+    struct Case {
+        const char* address;
+        const char* shown;
+        bool pageGivesIt; // Firefox's page gives its new address, Chromium's the one before
+    };
+    for (const Case& c : {
+             Case{"https://example.com/a-second", "example.com/a-second", false},
+             Case{"https://example.com/a-second#more", "example.com/a-second#more", false},
+             Case{"https://example.com/a", "example.com/a", false},
+             Case{"https://example.com/b", "example.com/b", true},
+             Case{"https://example.com/b#more", "example.com/b#more", true},
+         }) {
+        SCOPED_TRACE(c.address);
+        if (c.pageGivesIt)
+            ax.setText(page, AccessibleText::documentAddress, c.address);
+        ax.setText(*field, AccessibleText::value, c.shown);
+        ax.reportTextChange(*field);
+        advance(89ms);
+        EXPECT_NE(last().context.urlString, c.address);
+        advance(1ms);
+        EXPECT_EQ(last().context.urlString, c.address);
+        // Read again for another reason (the focus moved): the same address.
+        ax.reportPageChange(page);
+        advance(90ms);
+        EXPECT_EQ(last().context.urlString, c.address);
+    }
+
+    // Another application in front: the field is no longer followed; back in the browser, it
+    // is followed again once the page is read, and the turns rest.
+    activate(editorPid);
+    EXPECT_EQ(ax.textFollowerCount(), 0);
+    activate(chromePid);
+    advance(150ms);
+    EXPECT_EQ(ax.textFollowerCount(), 1);
+    ax.clearReads();
     advance(10s);
     EXPECT_EQ(ax.readCount(chromePid), 0);
-    EXPECT_EQ(observations.size(), before);
+}
 
+// While the page or the address field of the browser's window cannot be followed (no page
+// found yet, a window without an address field), the window is read every 0.75 s: an address
+// changed without a load is read within one turn.
+TEST_F(ContextEngineTest, aPageIsReadInTurnsWhileItOrItsAddressFieldCannotBeFollowed)
+{
+    {
+        SCOPED_TRACE("a window without an address field");
+        const auto page = chromeShowingAPage(false).page;
+        ASSERT_EQ(last().context.urlString, "https://example.com/a");
+        ax.setText(page, AccessibleText::documentAddress, "https://example.com/a-second");
+        advance(750ms);
+        EXPECT_EQ(last().context.urlString, "https://example.com/a-second");
+        ax.clearReads();
+        advance(750ms);
+        EXPECT_GT(ax.readCount(chromePid), 0);
+        engine.reset();
+    }
+    SCOPED_TRACE("a page that goes");
+    const auto [window, field, page] = chromeShowingAPage();
+    ASSERT_EQ(last().context.urlString, "https://example.com/a");
     // The page goes (a tab closed): heard of, read, and from then on read in turns.
     ax.removeElement(page);
     ax.reportPageChange(page, true);
@@ -447,7 +506,7 @@ TEST_F(ContextEngineTest, aFollowedPageIsReadOnlyWhenItReportsAChange)
     advance(750ms);
     EXPECT_EQ(observations.size(), polled + 1);
 
-    // A page shows again: followed once read, and the turns rest.
+    // A page shows again: followed once read, with the field found before, and the turns rest.
     const auto next = ax.addElement(window, AccessibleRole::webArea);
     ax.setText(next, AccessibleText::documentAddress, "https://example.com/b");
     advance(750ms);

@@ -3,6 +3,7 @@
 // the picker takes a folder as readily as a file.
 #include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Platform/fake/FakeFileChooser.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "tests/support/EnglishLanguage.h"
 
@@ -35,8 +36,7 @@ struct Relink : ::testing::Test {
     // The reference as it was made before the item moved.
     FileAttachment referenceTo(const QString& name)
     {
-        const auto made =
-            FileReferenceRelink::replacement(root.filePath(name), files, test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(root.filePath(name), files);
         EXPECT_TRUE(made.isOk());
         return made.value();
     }
@@ -74,8 +74,7 @@ TEST_F(Relink, aMovedFolderOrFileIsReferencedAgainAtItsNewPlace)
         SCOPED_TRACE(c.what);
         const FileAttachment old = referenceTo(c.before);
         ASSERT_TRUE(QDir(root.path()).rename(c.before, c.after));
-        const auto made = FileReferenceRelink::replacement(root.filePath(c.chosen), files,
-                                                           test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(root.filePath(c.chosen), files);
         ASSERT_TRUE(made.isOk()) << made.error().toStdString();
         const FileAttachment& replacement = made.value();
         EXPECT_NE(replacement.id, old.id);
@@ -101,8 +100,7 @@ TEST_F(Relink, aSymbolicLinkOrAMissingItemIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto made =
-            FileReferenceRelink::replacement(c.chosen, files, test::englishLanguage());
+        const auto made = FileReferenceRelink::replacement(c.chosen, files);
         ASSERT_TRUE(made.isError());
         EXPECT_FALSE(made.error().isEmpty());
         if (!c.message.isEmpty()) {
@@ -121,7 +119,7 @@ TEST_F(Relink, thePickerTakesAFolderAndTheConfirmationGivesItsReference)
     window.show();
     std::optional<FileReferenceRelink::Outcome> heard;
     int told = 0;
-    auto* relink = new FileReferenceRelink(test::englishLanguage(), files, old, &window,
+    auto* relink = new FileReferenceRelink(test::englishLanguage(), files, nullptr, old, &window,
                                            [&](const FileReferenceRelink::Outcome& outcome) {
                                                heard = outcome;
                                                ++told;
@@ -150,6 +148,48 @@ TEST_F(Relink, thePickerTakesAFolderAndTheConfirmationGivesItsReference)
     EXPECT_TRUE(verifies(*heard->replacement));
 }
 
+// Where the desktop has a chooser of its own, it is the picker: it asks for a folder where the
+// reference was made for a folder and for a file otherwise, and what it gives goes on to the
+// question "Use this file instead?" (Qt's dialog is not opened).
+TEST_F(Relink, theDesktopsOwnChooserAsksForWhatTheReferenceWasMadeFor)
+{
+    struct Case {
+        const char* name;
+        const char* movedTo;
+        bool folder;
+    };
+    for (const Case c : {Case{"Projects", "Moved", true}, Case{"report.txt", "kept.txt", false}}) {
+        SCOPED_TRACE(c.name);
+        const FileAttachment old = referenceTo(c.name);
+        ASSERT_TRUE(QDir(root.path()).rename(c.name, c.movedTo));
+        platform::FakeFileChooser chooser;
+        chooser.offered = true;
+        chooser.answer = QList{QUrl::fromLocalFile(root.filePath(c.movedTo))};
+        QWidget window;
+        window.show();
+        std::optional<FileReferenceRelink::Outcome> heard;
+        (new FileReferenceRelink(
+             test::englishLanguage(), files, &chooser, old, &window,
+             [&](const FileReferenceRelink::Outcome& outcome) { heard = outcome; }))
+            ->start();
+        QApplication::processEvents();
+        EXPECT_FALSE(window.findChild<QFileDialog*>()) << "Qt's dialog opened";
+        ASSERT_EQ(chooser.requests.size(), 1);
+        EXPECT_EQ(chooser.requests.first().folders, c.folder);
+        EXPECT_FALSE(chooser.requests.first().multiple);
+        EXPECT_EQ(chooser.requests.first().title, QString("Locate original file…"));
+        EXPECT_EQ(chooser.requests.first().acceptLabel, QString("Choose file"));
+        auto* alert = window.findChild<QMessageBox*>();
+        ASSERT_TRUE(alert) << "the chosen item did not reach the question";
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text() == QLatin1String("Replace reference"))
+                button->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(heard && heard->replacement);
+        EXPECT_EQ(heard->replacement->originalPath, root.filePath(c.movedTo));
+    }
+}
+
 // Cancelling the picker or the question is heard once, as nothing.
 TEST_F(Relink, cancellingIsHeardOnceAsNothing)
 {
@@ -158,12 +198,12 @@ TEST_F(Relink, cancellingIsHeardOnceAsNothing)
         QWidget window;
         int told = 0;
         std::optional<FileReferenceRelink::Outcome> heard;
-        auto* relink =
-            new FileReferenceRelink(test::englishLanguage(), files, referenceTo("report.txt"),
-                                    &window, [&](const FileReferenceRelink::Outcome& outcome) {
-                                        heard = outcome;
-                                        ++told;
-                                    });
+        auto* relink = new FileReferenceRelink(test::englishLanguage(), files, nullptr,
+                                               referenceTo("report.txt"), &window,
+                                               [&](const FileReferenceRelink::Outcome& outcome) {
+                                                   heard = outcome;
+                                                   ++told;
+                                               });
         if (atThePicker) {
             relink->chosen(std::nullopt);
         } else {

@@ -5,10 +5,12 @@
 #include "ComposerSession.h"
 #include "FilePickerSteps.h"
 #include "ShownNodes.h"
+#include "support/desktop/StandInPortal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <array>
 #include <thread>
 
 using namespace pinwell::e2e;
@@ -51,6 +53,14 @@ struct FileSession : ComposerSession {
         return desktop.home().path() + "/Documents/" + name;
     }
     QString shelfFile() const { return desktop.home().dataFolder() + "/file-shelf.json"; }
+    // Whether the program shows Qt's own "Add files" dialog.
+    bool showsQtsPicker() const
+    {
+        const QList<AtspiNode> windows = application->children();
+        return std::any_of(windows.begin(), windows.end(), [this](const AtspiNode& window) {
+            return window.name() == tr(QStringLiteral("Add files"));
+        });
+    }
 
     // The pointer, held down, goes to `to` the way a hand does, so that both programs of the drag
     // follow each position.
@@ -104,6 +114,25 @@ struct FileSession : ComposerSession {
         return ::testing::AssertionSuccess();
     }
 };
+
+// The first and last columns of `image` that hold ink much darker than its ground (its most
+// frequent grey), such as the words on a button, enabled or greyed.
+std::optional<std::pair<int, int>> darkColumns(const QImage& image)
+{
+    std::array<int, 256> greys{};
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            ++greys[qGray(image.pixel(x, y))];
+    const int ground = int(std::max_element(greys.begin(), greys.end()) - greys.begin());
+    std::optional<std::pair<int, int>> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < ground - 50) {
+                columns = {columns ? columns->first : x, x};
+                break;
+            }
+    return columns;
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -163,10 +192,7 @@ TEST(FileJourney, afterChoosingAFileTheKeysWriteItsMessage)
         << s.log();
     // The person looks back at the pill and types once the picker has gone.
     ASSERT_TRUE(waitUntil([&] {
-        const QList<AtspiNode> windows = s.application->children();
-        return std::none_of(windows.begin(), windows.end(),
-                            [](const AtspiNode& window) { return window.name() == "Add files"; }) &&
-               s.desktop.isActiveApplication(s.pinwell->pid());
+        return !s.showsQtsPicker() && s.desktop.isActiveApplication(s.pinwell->pid());
     })) << "the pill did not get the keyboard back";
 
     const auto message = s.application->waitFor("text", "Message for this file");
@@ -186,6 +212,32 @@ TEST(FileJourney, afterChoosingAFileTheKeysWriteItsMessage)
     })) << "Escape left the composer open";
     EXPECT_FALSE(readAll(s.desktop.home().cueFile()).contains(s.document("report.txt").toUtf8()))
         << "the cue was saved";
+}
+
+// On a desktop whose portal offers a file chooser, the composer's picker is that chooser: it is
+// asked for several files with "Attach", for the pill's window, and what the person chooses
+// becomes the cue's file; Qt's own dialog never opens.
+TEST(FileJourney, onADesktopWithAPortalThePickerIsTheDesktopsChooser)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    test::StandInPortal portal(4, s.desktop.busAddress());
+    portal.answer = {{0u, {QUrl::fromLocalFile(s.document("report.txt")).toString()}}};
+    ASSERT_TRUE(portal.arrive());
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
+    const auto choose = s.application->waitFor("push button", "Choose file");
+    ASSERT_TRUE(choose && choose->press()) << s.log();
+    ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
+        << "the chosen file's card did not appear; the portal was asked " << portal.asked.size()
+        << " times\n"
+        << s.log();
+    ASSERT_EQ(portal.asked.size(), 1);
+    const auto& asked = portal.asked.first();
+    EXPECT_EQ(asked.title, QString("Add files"));
+    EXPECT_EQ(asked.options.value("accept_label").toString(), QString("Attach"));
+    EXPECT_TRUE(asked.options.value("multiple").toBool());
+    EXPECT_FALSE(asked.options.value("directory").toBool());
+    EXPECT_FALSE(s.showsQtsPicker()) << "Qt's own dialog opened";
 }
 
 // A screen reader reaches a file's card as a list item holding its remove button, named for the
@@ -442,4 +494,47 @@ TEST(FileJourney, theShelfOpenedWithThePointerShowsNoFocusRing)
     EXPECT_TRUE(waitUntil([&] {
         return topEdgeBrightness(s.desktop.capture().copy(*backArea)) >= 100;
     })) << "Shift+Tab back to the button shows no ring";
+}
+
+// In Arabic the picker (Qt's own here: the harness's desktop has no chooser of its own) shows
+// the words of its buttons whole, clear of their edges, and the folder it shows keeps its
+// left-to-right order, its path starting at the left.
+TEST(FileJourney, inArabicThePickersButtonsReadWholeAndItsFolderLeftToRight)
+{
+    FileSession s(QStringLiteral("ar_EG.UTF-8"));
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
+    const auto add = s.application->waitFor("push button", s.tr("Add files"));
+    ASSERT_TRUE(add && add->press());
+    const auto picker = s.application->waitForWindow(s.tr("Add files"));
+    const auto area = picker ? s.settledExtents(*picker) : std::nullopt;
+    ASSERT_TRUE(area) << "no picker\n" << s.log();
+    keepScreenshot(s.stillAround(*area), "file-picker-ar.png");
+
+    // The buttons with words (the tool buttons show pictures alone).
+    int buttons = 0;
+    for (const AtspiNode& button : picker->findAll("push button")) {
+        const QRect where = button.screenExtents().value_or(QRect());
+        if (where.width() < 40)
+            continue;
+        ++buttons;
+        const auto ink = darkColumns(s.desktop.capture(where.adjusted(2, 2, -2, -2)));
+        ASSERT_TRUE(ink) << button.name().toStdString() << " shows no words";
+        EXPECT_GE(ink->first, 3) << button.name().toStdString() << " is cut at its left";
+        EXPECT_LE(ink->second, where.width() - 8)
+            << button.name().toStdString() << " is cut at its right";
+    }
+    EXPECT_GE(buttons, 2) << "no Attach and Cancel";
+
+    std::optional<QRect> folder;
+    for (const AtspiNode& combo : picker->findAll("combo box"))
+        if (combo.name().startsWith('/'))
+            folder = combo.screenExtents();
+    ASSERT_TRUE(folder) << "no folder shown";
+    // Between the path and the arrow at the right end there is nothing: the path starts at the
+    // left, where a left-to-right path begins.
+    const QImage shown = s.desktop.capture(*folder);
+    const auto beyondThePath = darkColumns(
+        shown.copy(shown.width() * 3 / 4, 4, shown.width() / 4 - 30, shown.height() - 8));
+    EXPECT_FALSE(beyondThePath) << "the path stands at the right";
 }

@@ -1,10 +1,10 @@
-// A new window of the browser in front (Ctrl+N), in Chromium and in Firefox with webpage
-// recognition on: a cue left in it the moment it is in front never goes to the page of the window
-// before, and once its own page is there, cues go to that page.
+// A new window of the browser in front (Ctrl+N), or a new private one, in Chromium and in
+// Firefox with webpage recognition on: a cue left in it the moment it is in front never goes to
+// the page of the window before, nor to the window's title, and once its own page is there, cues
+// go to that page.
 #include "AppShellFixtures.h"
+#include "JourneyBrowsers.h"
 #include "PinwellPills.h"
-#include "support/desktop/ChromiumBrowser.h"
-#include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -16,20 +16,38 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Browser {
+// A new window, or a new private one.
+struct WindowKind {
     const char* name;
-    bool firefox;
+    bool isPrivate;
+    // The keys that open it in Chromium and in Firefox.
+    QString chord(const JourneyBrowser& b) const
+    {
+        if (!isPrivate)
+            return QStringLiteral("Ctrl+n");
+        return b.firefox ? QStringLiteral("Ctrl+Shift+p") : QStringLiteral("Ctrl+Shift+n");
+    }
 };
 
-void PrintTo(const Browser& b, std::ostream* out)
+void PrintTo(const WindowKind& kind, std::ostream* out)
 {
-    *out << b.name;
+    *out << kind.name;
 }
 
-class NewBrowserWindow : public ::testing::TestWithParam<Browser> {};
+class NewBrowserWindow : public ::testing::TestWithParam<std::tuple<JourneyBrowser, WindowKind>> {};
 
-// The page a cue left now is stored at: its address, or the empty text for a place without one.
-std::optional<QString> pageOfCueLeftNow(PrivateDesktop& desktop, const QString& text)
+// Where a cue was stored: the page's address and the place's title, each empty when absent.
+struct StoredPlace {
+    QString address;
+    QString title;
+    QString describe() const
+    {
+        return (address.isEmpty() ? "no address" : address) + " | " + title;
+    }
+};
+
+// Where a cue left now is stored.
+std::optional<StoredPlace> placeOfCueLeftNow(PrivateDesktop& desktop, const QString& text)
 {
     const QString url =
         QStringLiteral("pinwell://leave?text=") + QString::fromUtf8(QUrl::toPercentEncoding(text));
@@ -38,7 +56,9 @@ std::optional<QString> pageOfCueLeftNow(PrivateDesktop& desktop, const QString& 
     std::optional<QJsonObject> cue;
     if (!waitUntil([&] { return (cue = storedCueHolding(desktop.home(), text)).has_value(); }))
         return std::nullopt;
-    return cue->value("context").toObject().value("urlString").toString();
+    const QJsonObject context = cue->value("context").toObject();
+    return StoredPlace{context.value("urlString").toString(),
+                       context.value("windowTitle").toString()};
 }
 
 // The place the composer names, as read out: "Current place, Chromium — Reading List".
@@ -57,16 +77,12 @@ std::optional<QString> placeNamed(const AtspiNode& application)
 // keyboard focus, so the browser's window stays the one in front while the place is read.
 TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
 {
-    const Browser& b = GetParam();
-    if (b.firefox ? !pinwell::test::FirefoxBrowser::isInstalled()
-                  : !pinwell::test::ChromiumBrowser::isInstalled())
+    const auto& [b, kind] = GetParam();
+    if (!b.isInstalled())
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setBool("deepBrowserContextEnabled", true);
-    ServiceProcess& pinwell = desktop.launchPinwell();
+    ServiceProcess& pinwell = launchReadingPages(desktop);
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application) << pinwell.logTail();
     QRect pill;
@@ -82,13 +98,11 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
     const QPoint away(pill.center().x(), 700);
 
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
-    const QString address = b.firefox ? page.address("localhost", "/list.html") : page.address();
-    ServiceProcess& browser =
-        b.firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
-    ASSERT_TRUE(waitUntil(
-        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
-        << browser.logTail();
-    const quint32 first = desktop.activeWindow();
+    const QString address = page.address(b.host(), "/list.html");
+    const OpenedPage opened = b.open(desktop, address, QStringLiteral("Reading List"));
+    ServiceProcess& browser = opened.browser;
+    ASSERT_TRUE(opened.window) << browser.logTail();
+    const quint32 first = opened.window;
 
     // The composer names the page: the program has read it.
     std::optional<QString> named;
@@ -109,7 +123,7 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
     ASSERT_TRUE(waitUntil([&] { return !placeNamed(*application); }));
     ASSERT_EQ(desktop.activeWindow(), first) << "pointing at the pill moved the keyboard";
 
-    ASSERT_TRUE(desktop.input().pressChord("Ctrl+n"));
+    ASSERT_TRUE(desktop.input().pressChord(kind.chord(b)));
     ASSERT_TRUE(waitUntil([&] { return desktop.activeWindow() != first; }, 30s))
         << browser.logTail();
 
@@ -122,12 +136,16 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
             seen << *now;
         return now;
     };
+    const auto namesItsPage = [](const std::optional<QString>& place) {
+        return place && place->contains(QStringLiteral(" \u2014 ")) &&
+               !place->contains("Reading List");
+    };
     const bool newPageNamed = waitUntil(
         [&] {
             desktop.input().movePointer(onThePill);
             std::optional<QString> now;
-            waitUntil([&] { return (now = record()) && now->contains("New Tab"); }, 3s);
-            if (now && now->contains("New Tab"))
+            waitUntil([&] { return namesItsPage(now = record()); }, 3s);
+            if (namesItsPage(now))
                 return true;
             desktop.input().movePointer(away);
             waitUntil([&] { return !record(); }, 5s);
@@ -135,51 +153,48 @@ TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
         },
         30s);
     keepScreenshot([&] { return desktop.capture(); },
-                   QStringLiteral("new-browser-window-%1.png").arg(b.name));
+                   QStringLiteral("new-browser-window-%1-%2.png").arg(b.name, kind.name));
     for (const QString& place : std::as_const(seen))
         EXPECT_FALSE(place.contains("Reading List"))
             << "the composer in the new window named the page before: " << seen.join(" | ");
     EXPECT_TRUE(newPageNamed) << "the new window's page was never named: " << seen.join(" | ");
 }
 
-TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
+// A cue left in the new window goes to its page once that is read, and before to the browser
+// alone: never to the page before, nor to the window's title ("Untitled - Chromium") as if that
+// were a page.
+TEST_P(NewBrowserWindow, aCueLeftInANewWindowGoesToItsPageOrTheBrowserAlone)
 {
-    const Browser& b = GetParam();
-    if (b.firefox ? !pinwell::test::FirefoxBrowser::isInstalled()
-                  : !pinwell::test::ChromiumBrowser::isInstalled())
+    const auto& [b, kind] = GetParam();
+    if (!b.isInstalled())
         GTEST_SKIP() << b.name << " is not installed (scripts/install-deps installs it)";
     PrivateDesktop desktop;
     ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
-    writeFinishedOnboarding(desktop.home());
-    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-        ->setBool("deepBrowserContextEnabled", true);
-    ServiceProcess& pinwell = desktop.launchPinwell();
+    ServiceProcess& pinwell = launchReadingPages(desktop);
     pinwell::test::PageServer page(QStringLiteral("Reading List"));
-    const QString address = b.firefox ? page.address("localhost", "/list.html") : page.address();
-    ServiceProcess& browser =
-        b.firefox ? desktop.startFirefox(address) : desktop.startChromium(address);
-    ASSERT_TRUE(waitUntil(
-        [&] { return desktop.x().title(desktop.activeWindow()).startsWith("Reading List"); }, 60s))
-        << browser.logTail();
-    const quint32 first = desktop.activeWindow();
+    const QString address = page.address(b.host(), "/list.html");
+    const OpenedPage opened = b.open(desktop, address, QStringLiteral("Reading List"));
+    ServiceProcess& browser = opened.browser;
+    ASSERT_TRUE(opened.window) << browser.logTail();
+    const quint32 first = opened.window;
 
     // The page is read: a cue left now is stored at it.
     int notes = 0;
-    const auto leaveUntil = [&](const std::function<bool(const QString&)>& wanted) {
+    const auto leaveUntil = [&](const std::function<bool(const StoredPlace&)>& wanted) {
         for (int attempt = 0; attempt < 30; ++attempt) {
-            const auto stored = pageOfCueLeftNow(desktop, QStringLiteral("Note %1").arg(++notes));
+            const auto stored = placeOfCueLeftNow(desktop, QStringLiteral("Note %1").arg(++notes));
             if (stored && wanted(*stored))
                 return true;
         }
         return false;
     };
-    ASSERT_TRUE(leaveUntil([&](const QString& stored) { return stored == address; }))
+    ASSERT_TRUE(leaveUntil([&](const StoredPlace& stored) { return stored.address == address; }))
         << pinwell.logTail();
 
     // The composer the notes passed through has given the keyboard back to the browser.
     ASSERT_TRUE(waitUntil(
         [&] { return desktop.activeWindow() == first && desktop.x().holdsKeyboard(first); }));
-    ASSERT_TRUE(desktop.input().pressChord("Ctrl+n"));
+    ASSERT_TRUE(desktop.input().pressChord(kind.chord(b)));
     ASSERT_TRUE(waitUntil(
         [&] {
             const quint32 front = desktop.activeWindow();
@@ -188,20 +203,34 @@ TEST_P(NewBrowserWindow, aCueLeftInANewWindowNeverGoesToThePageBefore)
         },
         30s))
         << browser.logTail();
-    const auto atOnce = pageOfCueLeftNow(desktop, QStringLiteral("At once in the new window"));
+    QList<StoredPlace> stored;
+    const auto atOnce = placeOfCueLeftNow(desktop, QStringLiteral("At once in the new window"));
     ASSERT_TRUE(atOnce) << pinwell.logTail();
-    EXPECT_NE(*atOnce, address) << "a cue left in the new window went to the page before";
+    stored << *atOnce;
 
-    // The new window's own page (a new tab) is read, and no cue goes to the page before.
-    QStringList stored;
-    EXPECT_TRUE(leaveUntil([&](const QString& at) {
+    // The new window's own page (a new tab) is read.
+    EXPECT_TRUE(leaveUntil([&](const StoredPlace& at) {
         stored << at;
-        return !at.isEmpty() && at != address;
-    })) << "the new window's page was never read: "
-        << stored.join(", ");
-    EXPECT_FALSE(stored.contains(address)) << stored.join(", ");
+        return !at.address.isEmpty() && at.address != address;
+    })) << "the new window's page was never read";
+    QStringList described;
+    for (const StoredPlace& at : std::as_const(stored))
+        described << at.describe();
+    for (const StoredPlace& at : std::as_const(stored)) {
+        EXPECT_NE(at.address, address)
+            << "a cue left in the new window went to the page before: " << described.join(", ");
+        if (at.address.isEmpty()) {
+            EXPECT_EQ(at.title, QString())
+                << "a cue went to a window's title: " << described.join(", ");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, NewBrowserWindow,
-                         ::testing::Values(Browser{"chromium", false}, Browser{"firefox", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(journeyBrowsers,
+                                            ::testing::Values(WindowKind{"window", false},
+                                                              WindowKind{"private", true})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });

@@ -168,7 +168,7 @@ TEST_F(ComposerSaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     vm.openComposer(editorPlace(), false); // a new opening before the save ran
     t.settle();
     ASSERT_TRUE(vm.saving().failedSave());
-    EXPECT_TRUE(vm.cues().operationError()->startsWith(
+    EXPECT_TRUE(vm.cues().operationError()->english().startsWith(
         "An earlier cue could not be saved. Its content and destination are kept for Retry. "));
     EXPECT_TRUE(t.repository.cues.isEmpty());
 

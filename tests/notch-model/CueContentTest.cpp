@@ -55,7 +55,7 @@ TEST(CueContent, opensOrRevealsTheCueAndReportsAFailureWithItsReason)
         t.content.failure = content_access::AccessError::unsupportedContent;
         queueOpening(t, cue.id, [&](CueOperations* m) { return m->openCue(cue.id, reveal); });
         EXPECT_EQ(
-            t.model->cues().operationError(),
+            shownError(t.model->cues()),
             lookedMessage("Pinwell could not open this attachment. {0}",
                           message(AccessFailure(content_access::AccessError::unsupportedContent))));
     }
@@ -95,7 +95,7 @@ TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
     queueOpening(t, cue.id,
                  [&](CueOperations* m) { return m->openFileAttachment(cue.id, extra.id, false); });
     // The name goes in as it is; the sentence and the reason are looked up whole.
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               filledTemplate(looked("Pinwell could not open {0}. {1}"),
                              {"notes.txt", looked(message(AccessFailure(
                                                content_access::AccessError::openingFailed)))}));
@@ -134,14 +134,14 @@ TEST(CueContent, theSavedPageOpensThroughTheQueueUnlessTheCueIsBusy)
     t.content.failure = content_access::AccessError::openingFailed;
     t.model->cues().openSavedPage(cue.id);
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               looked("Could not open the saved page. Check that the original browser is "
                      "installed and try again."));
 
     const QUuid missing = QUuid::createUuid();
     t.model->cues().openSavedPage(missing);
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(), looked("This cue is no longer available."));
+    EXPECT_EQ(shownError(t.model->cues()), looked("This cue is no longer available."));
 }
 
 TEST(CueContent, aRepairAppliesOnlyWhileTheCueStillHoldsTheReferenceItFound)

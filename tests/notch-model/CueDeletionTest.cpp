@@ -67,8 +67,10 @@ TEST(CueDeletion, aRefusedDeletionKeepsTheCueAndTheEarlierUndo)
     t.repository.failing.insert(Call::moveToRecentlyDeleted);
     t.deleteCue(second.id);
 
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
-        looked("Pinwell could not delete this cue. It is still saved. {0}").chopped(4)));
+    EXPECT_TRUE(
+        shownError(t.model->cues())
+            ->startsWith(
+                looked("Pinwell could not delete this cue. It is still saved. {0}").chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.model->cues().deletedCueUndo()->cue, first);
     EXPECT_EQ(t.model->cues().recentlyDeletedCues().size(), 1);
@@ -80,7 +82,7 @@ TEST(CueDeletion, aCueTheFileDoesNotHoldIsReportedNotDeleted)
     CueTestModel t;
     const QUuid missing = QUuid::createUuid();
     t.deleteCue(missing);
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               lookedMessage("Pinwell could not delete this cue. It is still saved. {0}",
                             RepositoryError::continuationNotFound(missing).message()));
     EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
@@ -200,8 +202,10 @@ TEST(CueDeletion, aRefusedDeleteAllChangesNothing)
     t.repository.failing.insert(Call::removeAll);
     deleteEverything(t);
 
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
-        looked("Pinwell could not delete its saved data. Nothing was removed. {0}").chopped(4)));
+    EXPECT_TRUE(
+        shownError(t.model->cues())
+            ->startsWith(looked("Pinwell could not delete its saved data. Nothing was removed. {0}")
+                             .chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.repository.stored().size(), 1);
     EXPECT_EQ(t.model->cues().recentlyDeletedCues().size(), 1);
@@ -273,7 +277,7 @@ TEST(CueUndo, undoNeverOverwritesAndKeepsTheOfferWhenItCannotRestore)
         c.meanwhile(t, cue);
         t.model->cues().undoLastDeletion();
         t.drain();
-        EXPECT_EQ(t.model->cues().operationError(), c.error);
+        EXPECT_EQ(shownError(t.model->cues()), c.error);
         EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
         EXPECT_EQ(t.model->cues().deletedCueUndo()->cue, cue);
         EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
@@ -291,7 +295,7 @@ TEST(CueUndo, withoutRecentlyDeletedUndoSavesAgainAndRespectsAMatchingCue)
     t.seed(again);
     t.model->cues().undoLastDeletion();
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               looked("A matching cue already exists. The deleted cue is kept for Undo."));
     EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
 

@@ -99,7 +99,7 @@ TEST(RecentlyDeleted, failuresAreReportedAndKeepTheEntry)
         else
             t.model->cues().permanentlyDeleteRecentlyDeleted(cue.id);
         t.drain();
-        EXPECT_EQ(t.model->cues().operationError(), c.error);
+        EXPECT_EQ(shownError(t.model->cues()), c.error);
         EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{cue.id});
         EXPECT_EQ(t.listed(cue.id), nullptr);
         EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
@@ -118,7 +118,7 @@ TEST(RecentlyDeleted, anEntryGoneMeanwhileIsReportedAndTheListFollowsTheFile)
     ASSERT_TRUE(await(std::move(purging)).isOk());
     t.model->cues().restoreFromRecentlyDeleted(a.id);
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(), looked("This deleted cue is no longer available."));
+    EXPECT_EQ(shownError(t.model->cues()), looked("This deleted cue is no longer available."));
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{b.id});
 }
 
@@ -148,7 +148,7 @@ TEST(RecentlyDeleted, reloadingFollowsTheFileAndReportsAFailure)
     auto purging = t.repository.real.purgeDeleted(cue.id, t.now());
     ASSERT_TRUE(await(std::move(purging)).isOk());
     await(t.model->cues().refreshRecentlyDeleted());
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               looked("Recently Deleted could not be loaded. Your saved cues are unchanged."));
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{cue.id});
 }

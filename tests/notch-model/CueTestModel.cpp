@@ -261,6 +261,13 @@ QString looked(const QString& english)
     return QStringLiteral("‹") + english + QStringLiteral("›");
 }
 
+std::optional<QString> shownError(const CueOperations& cues)
+{
+    if (!cues.operationError())
+        return std::nullopt;
+    return cues.operationError()->text(looked);
+}
+
 QString lookedMessage(const QString& englishTemplate, const QString& reason)
 {
     return filledTemplate(looked(englishTemplate), {looked(reason)});

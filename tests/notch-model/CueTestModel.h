@@ -166,6 +166,8 @@ struct CueTestModel : FakeSettings {
 
 // Texts through the controller's language lookup come back as ‹text›.
 QString looked(const QString& english);
+// The controller's error as a view shows it, each of its texts looked up through `looked`.
+std::optional<QString> shownError(const CueOperations& cues);
 // A message made of an English template and a reason, each looked up whole: the template's "{0}"
 // holds the looked-up reason.
 QString lookedMessage(const QString& englishTemplate, const QString& reason);

@@ -76,9 +76,8 @@ TEST(CueUpdates, aRefusedWriteChangesNeitherTheFileNorTheListAndSaysSoInTheUsers
     t.model->cues().updateNote(cue.id, "Call back tomorrow", [&](bool stored) { told = stored; });
     t.drain();
 
-    EXPECT_EQ(t.model->cues().operationError(), looked("Pinwell could not update this note.") +
-                                                    " " +
-                                                    looked("Your previous cue is still saved."));
+    EXPECT_EQ(shownError(t.model->cues()), looked("Pinwell could not update this note.") + " " +
+                                               looked("Your previous cue is still saved."));
     EXPECT_EQ(told, false);
     EXPECT_EQ(*t.listed(cue.id), cue);
     EXPECT_EQ(*storedCue(t.repository, cue.id), cue);
@@ -239,7 +238,7 @@ TEST(CueUpdates, aLaterNotificationThatCannotBeScheduledLeavesTheCueSetAside)
     t.model->cues().setAside(cue.id, until);
     t.drain();
 
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               lookedMessage("The cue is set to Later, but its desktop notification could not be "
                             "scheduled. It will still wait until that time. {0}",
                             platform::message(platform::NotificationError::invalidTrigger)));
@@ -343,7 +342,7 @@ TEST(CueUpdates, aChecklistWhoseNotificationCannotBeRescheduledIsStillSaved)
     t.seed(list);
     t.model->cues().toggleChecklistItem(list.id, itemsOf(list)[0].id);
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               lookedMessage("The checklist is saved, but its desktop notification could not be "
                             "updated. {0}",
                             platform::message(platform::NotificationError::invalidTrigger)));
@@ -421,7 +420,7 @@ TEST(CueUpdates, aNoteEditReschedulesItsReminderAndSaysWhenThatFails)
     t.scheduler.failure = platform::NotificationError::invalidTrigger;
     t.model->cues().updateNote(timed.id, "Call back at eleven");
     t.drain();
-    EXPECT_EQ(t.model->cues().operationError(),
+    EXPECT_EQ(shownError(t.model->cues()),
               looked("The cue is saved, but its reminder notification could not be updated."));
     EXPECT_EQ(storedCue(t.repository, timed.id)->payload,
               ContinuationPayload::note("Call back at eleven"));

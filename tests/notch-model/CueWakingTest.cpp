@@ -140,7 +140,7 @@ TEST(CueWaking, AReturnDateIsSkippedForACueDoneMeanwhileAndReportsAFailure)
     ASSERT_EQ(t.store.updates.size(), 1) << "only the open cue is written";
     EXPECT_EQ(t.store.updates.first().id, other.id);
     ASSERT_TRUE(t.model->cues().operationError().has_value());
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
+    EXPECT_TRUE(t.model->cues().operationError()->english().startsWith(
         "Pinwell could not record this return. Your cue is still saved. "));
     EXPECT_EQ(t.model->cues().continuations().last().returnedAt, std::nullopt);
 }

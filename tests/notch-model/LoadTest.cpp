@@ -57,8 +57,9 @@ TEST(InitialLoad, AFailedLoadReportsItAndTouchesNothingElse)
     t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
     t.load({noteAt(editor)});
     ASSERT_TRUE(t.model->cues().operationError().has_value());
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith("Your cues could not be loaded: "));
-    EXPECT_GT(t.model->cues().operationError()->size(),
+    EXPECT_TRUE(
+        t.model->cues().operationError()->english().startsWith("Your cues could not be loaded: "));
+    EXPECT_GT(t.model->cues().operationError()->english().size(),
               QString("Your cues could not be loaded: ").size());
     EXPECT_TRUE(t.model->cues().continuations().isEmpty());
     EXPECT_TRUE(previews.loads.isEmpty());
@@ -76,7 +77,8 @@ TEST(InitialLoad, AFailedLoadReadsWhollyInThePersonsLanguage)
     t.translate = [&german](const QString& english) { return german.lookup(english); };
     t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
     t.load({noteAt(editor)});
-    EXPECT_EQ(t.model->cues().operationError(),
+    ASSERT_TRUE(t.model->cues().operationError());
+    EXPECT_EQ(t.model->cues().operationError()->text(german),
               QStringLiteral("Hinweise nicht geladen: Die Datei konnte nicht geöffnet werden, "
                              "weil du keine Berechtigung hast, sie anzusehen."));
     EXPECT_FALSE(t.model->cues().cuesLoaded()) << "the failure is known by its kind, not its words";
@@ -91,7 +93,8 @@ TEST(InitialLoad, AFailedRecentlyDeletedReadKeepsTheCuesAndStops)
     t.load({noteAt(editor)});
     EXPECT_EQ(t.model->cues().continuations().size(), 1);
     ASSERT_TRUE(t.model->cues().operationError().has_value());
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith("Your cues could not be loaded: "));
+    EXPECT_TRUE(
+        t.model->cues().operationError()->english().startsWith("Your cues could not be loaded: "));
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());
 
     t.load({noteAt(editor)});

@@ -98,6 +98,22 @@ TEST_F(UserDefaultsFile, everyChangeIsOnDiskAtOnce)
     EXPECT_EQ(QFile(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
+// Qt's reader drops a byte-order mark that begins a string or a key; the file writes it escaped.
+TEST_F(UserDefaultsFile, aByteOrderMarkThatBeginsAKeyOrAValueReadsBack)
+{
+    const QString mark(QChar(0xFEFF));
+    {
+        auto store = open();
+        store->setString(mark + "key", mark + "value");
+        store->setString("key", "plain");
+        store->setStringList("list", {mark + "item"});
+    }
+    auto again = open();
+    EXPECT_EQ(again->stringValue(mark + "key"), mark + "value");
+    EXPECT_EQ(again->stringValue("key"), QString("plain"));
+    EXPECT_EQ(again->stringListValue("list"), QStringList{mark + "item"});
+}
+
 TEST_F(UserDefaultsFile, heldWritesReachTheFileOnceEveryHoldIsReleased)
 {
     auto store = open();

@@ -65,6 +65,11 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
          "The text in the link is not valid UTF-8."},
         {"pinwell://leave?text=" + QString(9000, u'x'), "Note not saved",
          "The note is longer than 2,000 characters."},
+        // A reminder the composer would ask about first: a leave has no one to ask.
+        {"pinwell://leave?text=call%20the%20bank%20tomorrow", "Note not saved",
+         "Confirm an exact reminder time first."},
+        {"pinwell://leave?text=call%20at%209", "Note not saved",
+         "Confirm an exact reminder time first."},
         {"pinwell://done?id=not-a-cue", "Command not carried out", "The link does not name a cue."},
         {"pinwellx://leave?text=Hi", "Note not saved", notACommand},
         {"leave", "Note not saved", notACommand},
@@ -107,6 +112,44 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
     EXPECT_EQ(help.end, ProcessEnd::exited(0));
     EXPECT_TRUE(help.output.startsWith("Usage: pinwell [--help] [pinwell://leave?text=TEXT"))
         << help.output;
+}
+
+// A script hands its note over as the bytes its terminal wrote, not escaped: from a terminal set
+// to Latin-1, or cut in the middle of a character. Those bytes are no UTF-8 and are refused
+// aloud, as they are when escaped, instead of being stored as replacement characters; a note
+// written in UTF-8 as it is is saved as written.
+TEST(CommandJourney, aNoteWhoseBytesAreNotUtf8IsRefusedAsWrittenToo)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const Started started = startWithTerminal(desktop);
+    ASSERT_TRUE(started.application) << started.pinwell->logTail();
+    struct Case {
+        const char* bytes; // as printf writes them
+        int status;
+    };
+    const Case cases[] = {
+        {"pinwell://leave?text=Caf\\351", 1},
+        {"pinwell://leave?text=Smile\\360\\237", 1},
+        {"pinwell://leave?text=Gr\\303\\274\\303\\237e", 0},
+    };
+    for (const Case& c : cases) {
+        ServiceProcess& shell =
+            desktop.launch("sh", "sh",
+                           {"-c", QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(c.bytes),
+                            PrivateDesktop::pinwellBinary()});
+        EXPECT_EQ(shell.waitForEnd(20s), ProcessEnd::exited(c.status)) << c.bytes;
+        if (c.status == 1) {
+            EXPECT_TRUE(shell.logTail().contains(
+                "pinwell: Note not saved: The text in the link is not valid UTF-8."))
+                << shell.logTail();
+        }
+    }
+    EXPECT_TRUE(saved(desktop, QString::fromUtf8("Grüße"))) << started.pinwell->logTail();
+    EXPECT_TRUE(
+        waitForNotice(desktop, "Note not saved", "The text in the link is not valid UTF-8."));
+    EXPECT_FALSE(storedCueHolding(desktop.home(), QString(QChar::ReplacementCharacter)))
+        << PinwellHome::read(desktop.home().cueFile()).toStdString();
 }
 
 // The usage asked for beside a note does not drop the note. From a shell with no display (a
@@ -276,9 +319,10 @@ TEST(CommandJourney, aNoteStoredByACopyKilledBeforeItAnsweredCountsAsSavedOnce)
         desktop.launchPinwell({"pinwell://leave?text=Stored%20before%20the%20end"});
     ASSERT_TRUE(waitUntil([&] { return storedCueHolding(desktop.home(), note).has_value(); }))
         << started.pinwell->logTail();
-    // Killed, and let go by strace, which would otherwise hold it on its way out.
+    // Killed, and let go at once by strace (killed too), which would otherwise hold it on its
+    // way out while it detaches.
     started.pinwell->sendSignal(SIGKILL);
-    heldWrite.stop();
+    heldWrite.sendSignal(SIGKILL);
     ASSERT_TRUE(started.pinwell->waitForEnd(10s));
 
     // The sender runs on as the program; its own note went before this one.

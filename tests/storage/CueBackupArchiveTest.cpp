@@ -1,4 +1,5 @@
 #include "Pinwell/storage/CueBackupArchive.h"
+#include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "TestCues.h"
 
@@ -151,6 +152,11 @@ TEST(CueBackup, theCueCheckTable)
         c.context.windowTitle = QString(bytes, 'w');
         return c;
     };
+    auto withTimeZone = [](int bytes) {
+        Continuation c = note("n");
+        c.reminderTimeZoneID = QString(bytes, 'z');
+        return c;
+    };
     auto withDate = [](qint64 seconds) {
         Continuation c = note("n");
         c.completedAt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -172,13 +178,20 @@ TEST(CueBackup, theCueCheckTable)
     bigBookmark.payload = ContinuationPayload::file("a", "/a", QByteArray(1'048'577, 'b'));
     Continuation attachmentWithCueId = fileCue("/a", {"/b"});
     (*attachmentWithCueId.additionalFileAttachments)[0].id = attachmentWithCueId.id;
+    // As many files as a person drops on the pill together: the composer sets no bound.
+    QList<QString> dropped;
+    for (int i = 1; i < 250; ++i)
+        dropped.append(QStringLiteral("/home/u/Downloads/file-%1.txt").arg(i));
 
     const std::pair<QList<Continuation>, std::optional<CueBackupError>> cases[] = {
         {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
          std::nullopt},
         {{nulChar}, CueBackupError::invalidArchive},
-        {{withTitle(8192)}, std::nullopt},
-        {{withTitle(8193)}, CueBackupError::invalidArchive},
+        // A window's title, a page's address or a link may be as long as the cue file keeps
+        // it; the time zone and a file's path are short.
+        {{withTitle(8193), link("https://a.example/" + QString(10'000, 'p'))}, std::nullopt},
+        {{withTimeZone(8193)}, CueBackupError::invalidArchive},
+        {{fileCue("/" + QString(8192, 'd'))}, CueBackupError::invalidArchive},
         {{dotDot}, CueBackupError::invalidArchive},
         {{relative}, CueBackupError::invalidArchive},
         {{checklist(tooMany)}, CueBackupError::invalidArchive},
@@ -191,6 +204,7 @@ TEST(CueBackup, theCueCheckTable)
         {{bigBookmark}, CueBackupError::invalidArchive},
         {{attachmentWithCueId}, CueBackupError::invalidArchive},
         {{fileCue("/a", {"/./a"})}, CueBackupError::invalidArchive},
+        {{fileCue("/home/u/Downloads/file-0.txt", dropped)}, std::nullopt},
     };
     int row = 0;
     for (const auto& [cues, expected] : cases)
@@ -276,17 +290,20 @@ TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWritt
 TEST(CueBackup, aPlaceKeyPastTheLimitOnceReadIsRefused)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    // Each of these characters is three bytes once escaped.
+    const qsizetype past = backupcheck::largeTextLimit / 3 + 1;
+    const qsizetype within = backupcheck::largeTextLimit / 3 - 100;
     const struct {
         const char* what;
         QString key;
         bool taken;
     } cases[] = {
         {"backslashes, past the limit once escaped",
-         "page::https://example.com/?q=" + QString(3'000, u'\\'), false},
+         "page::https://example.com/?q=" + QString(past, u'\\'), false},
         {"deletes, past the limit once escaped",
-         "page::https://example.com/?q=" + QString(3'000, QChar(0x7F)), false},
+         "page::https://example.com/?q=" + QString(past, QChar(0x7F)), false},
         {"backslashes within the limit once escaped",
-         "page::https://example.com/?q=" + QString(2'000, u'\\'), true},
+         "page::https://example.com/?q=" + QString(within, u'\\'), true},
     };
     for (const auto& c : cases) {
         Continuation cue = note("fine");

@@ -153,6 +153,18 @@ TEST_F(Shelf, aSymbolicLinkOnThePathLocksTheStore)
     EXPECT_FALSE(QFile::exists(dir.path() + "/real/file-shelf.json"));
 }
 
+// A file whose name begins with a byte-order mark keeps it in the shelf's file: Qt's reader drops
+// one that begins a string, so the file writes it escaped.
+TEST_F(Shelf, aNameThatBeginsWithAByteOrderMarkReadsBack)
+{
+    const QString name = QString(QChar(0xFEFF)) + "notes.txt";
+    auto shelf = open();
+    ASSERT_TRUE(shelf->add({file(name)}));
+    ASSERT_EQ(shelf->items().size(), 1);
+    EXPECT_EQ(shelf->items()[0].displayName, name);
+    EXPECT_EQ(open()->items(), shelf->items());
+}
+
 TEST_F(Shelf, addingAFileAlreadyThereRewritesTheSameList)
 {
     auto shelf = open();

@@ -94,10 +94,20 @@ public:
         ++calls;
         return m_real.isChecked(e);
     }
+    QCoro::Task<bool> isFocused(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.isFocused(e);
+    }
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement e,
                                                 std::function<void()> onChange) override
     {
         return m_real.followPage(e, std::move(onChange));
+    }
+    std::unique_ptr<AccessibleWatch> followText(AccessibleElement e,
+                                                std::function<void()> onChange) override
+    {
+        return m_real.followText(e, std::move(onChange));
     }
 
 private:
@@ -124,11 +134,7 @@ protected:
     {
         if (engine)
             engine->stop();
-        // Reads still under way finish before the objects they use go.
-        for (int last = -1; last != counting.calls;) {
-            last = counting.calls;
-            spinUntil([] { return false; }, 400ms);
-        }
+        settleCalls(); // reads still under way finish before the objects they use go
     }
 
     // Builds the engine once the browser's first window (titled with `suffix`) is there.
@@ -201,6 +207,68 @@ protected:
                    : observations.last().context.urlString.value_or("none") + " | " +
                          observations.last().context.windowTitle.value_or("none");
     }
+    // Spins the event loop until no more calls go into the accessibility tree (the reads and
+    // searches under way have ended).
+    void settleCalls()
+    {
+        for (int last = -1; last != counting.calls;) {
+            last = counting.calls;
+            spinUntil([] { return false; }, 400ms);
+        }
+    }
+    // A single-page site in front, its page read: each of its keys changes the address without
+    // a load, and the engine reads the new address once the browser tells of it, without any
+    // turn of its loop, which rests while nothing changes.
+    void followsAddressesChangedWithoutALoad(const QString& host, const QString& title)
+    {
+        pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
+        pinwell::e2e::XInput hands(x);
+        // What the page's loading set off ends first. The browser's news waits for the event
+        // loop: what starts while the clock moves on is the engine's own turns.
+        settleCalls();
+        clock.advance(1s);
+        settleCalls();
+        counting.calls = 0;
+        clock.advance(10s);
+        EXPECT_EQ(counting.calls, 0) << "the page was read in turns at rest";
+        settleCalls();
+        std::optional<AccessibleElement> field;
+        const auto application = pinwell::test::await(ax.applicationElement(pid));
+        ASSERT_TRUE(application);
+        const auto frame = pinwell::test::await(ax.focusedWindow(*application));
+        ASSERT_TRUE(frame);
+        pinwell::test::await(AccessibilityBrowserContextProvider::searchAddressField(
+            ax, *frame, nullptr, nullptr, &field));
+        ASSERT_TRUE(field) << "no address field";
+        struct Case {
+            const char* key;
+            const char* path;
+        };
+        for (const Case& c : {Case{"j", "/second.html"}, Case{"m", "/second.html#more"},
+                              Case{"k", "/first.html"}}) {
+            SCOPED_TRACE(c.key);
+            const QString address = site.address(host, QString::fromLatin1(c.path));
+            ASSERT_TRUE(hands.type(QString::fromLatin1(c.key)));
+            // The read comes a moment after the field's last change: the browser changes its
+            // text in steps.
+            EXPECT_TRUE(spinUntil(
+                [&] {
+                    const auto shown = pinwell::test::await(ax.text(*field, AccessibleText::value));
+                    return shown && AccessibilityBrowserContextProvider::designatesPageAddress(
+                                        *shown, address);
+                },
+                20s))
+                << "the address field never showed the new address";
+            const auto before = observations.size();
+            clock.advance(ContextEngine::titleChangeDelay);
+            spinUntil([&] { return observations.size() > before; }, 10s);
+            EXPECT_EQ(lastAddress(), address + " | " + title);
+            settleCalls();
+            clock.advance(ContextEngine::titleChangeDelay); // news heard during the read
+            settleCalls();
+        }
+    }
+
     // One turn of the browser loop, and the calls it made into the accessibility tree.
     int callsOfOneRead()
     {
@@ -210,10 +278,22 @@ protected:
         spinUntil([&] { return observations.size() > before; }, 10s);
         return counting.calls;
     }
+    // The browser comes to the front again, as after another application, and is read 150 ms
+    // later: the calls that read made into the accessibility tree.
+    int callsOfOneReturn()
+    {
+        const auto before = observations.size();
+        engine->setDeepBrowserContext(true, false); // the dispatcher runs again
+        counting.calls = 0;
+        clock.advance(ContextEngine::browserActivationDelay);
+        spinUntil([&] { return observations.size() > before + 1; }, 10s);
+        return counting.calls;
+    }
 
     X11Desktop desktop;
     AccessibilityServices services;
     PageServer server{QStringLiteral("Engine Probe Page")};
+    PageServer site{QStringLiteral("Channel"), pinwell::test::singlePageSiteScript};
     AtspiAccessibilitySwitch trust;
     AtspiAccessibility ax{trust};
     CountingAccessibility counting{ax};
@@ -264,18 +344,26 @@ TEST_F(ChromiumEngineTest, aLocalServerOnANamedHostKeepsItsScheme)
     EXPECT_TRUE(reads(address, title)) << lastAddress().toStdString();
 }
 
+// What the person types in the address field is read as they type, but it is not the place,
+// on another site or on the page's own.
 TEST_F(ChromiumEngineTest, halfTypedAddressIsNotThePlace)
 {
     desktop.focus(startBrowser(server.address()));
     ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
+    settleCalls();
 
     pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
     pinwell::e2e::XInput hands(x);
-    ASSERT_TRUE(hands.pressChord("Ctrl+l"));
-    ASSERT_TRUE(hands.type("example.org/half"));
-    for (int turn = 0; turn < 4; ++turn) {
-        callsOfOneRead();
+    for (const QString& typed : {QStringLiteral("example.org/half"),
+                                 QStringLiteral("127.0.0.1:%1/ha").arg(server.port())}) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_TRUE(hands.pressChord("Ctrl+l"));
+        ASSERT_TRUE(hands.type(typed));
+        settleCalls();
+        EXPECT_GT(callsOfOneRead(), 0) << "the typing was not read";
         EXPECT_EQ(lastAddress(), server.address() + " | " + title);
+        ASSERT_TRUE(hands.pressChord("Escape"));
+        settleCalls();
     }
 }
 
@@ -362,17 +450,27 @@ TEST_F(ChromiumEngineTest, aNewWindowGivesNoPlaceUntilItsPageIsRead)
     }
 }
 
+TEST_F(ChromiumEngineTest, anAddressChangedWithoutALoadIsRead)
+{
+    const QString first = site.address("127.0.0.1", "/first.html");
+    desktop.focus(startBrowser(first));
+    ASSERT_TRUE(reads(first, "Channel")) << lastAddress().toStdString();
+    followsAddressesChangedWithoutALoad("127.0.0.1", "Channel");
+}
+
 TEST_F(ChromiumEngineTest, steadyReadsTouchOnlyThePageAlreadyFound)
 {
     desktop.focus(startBrowser(server.address()));
     ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
+    settleCalls(); // the window's address field is found and followed
     // A page that is still settling (late load events on a busy machine) may be found once
     // more; after that, every read of the unchanged page must stay with what was found.
-    // A steady read asks whether the page is still shown, then its address and title.
-    for (int turn = 0; turn < 3 && callsOfOneRead() > 3; ++turn) {
+    // A steady read asks whether the page is still shown, then its address and title, and
+    // what the address field shows.
+    for (int turn = 0; turn < 3 && callsOfOneReturn() > 4; ++turn) {
     }
     for (int turn = 0; turn < 5; ++turn) {
-        EXPECT_LE(callsOfOneRead(), 3) << "the tree is walked again on an unchanged page";
+        EXPECT_LE(callsOfOneReturn(), 4) << "the tree is walked again on an unchanged page";
         EXPECT_EQ(lastAddress(), server.address() + " | " + title);
     }
 }
@@ -415,6 +513,15 @@ TEST_F(FirefoxEngineTest, readsEachWindowsPageThroughItsDocumentAddress)
     EXPECT_TRUE(reads(second, "Engine Probe Page")) << lastAddress().toStdString();
     desktop.focus(firstWindow);
     EXPECT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
+}
+
+TEST_F(FirefoxEngineTest, anAddressChangedWithoutALoadIsRead)
+{
+    const QString first = site.address("localhost", "/first.html");
+    ASSERT_TRUE(browser.start(first));
+    desktop.focus(startEngine(browser.processId(), QStringLiteral(" Mozilla Firefox")));
+    ASSERT_TRUE(reads(first, "Channel")) << lastAddress().toStdString();
+    followsAddressesChangedWithoutALoad("localhost", "Channel");
 }
 
 // A window opened with Ctrl+N comes to the front while Firefox still marks the window before as

@@ -182,7 +182,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
 
     desktop.setActiveWindow(browser);
     ASSERT_TRUE(logReaches(4));
-    advance(150ms); // the stand-in shows no accessibility tree: the window's title is the page
+    advance(150ms); // the stand-in shows no accessibility tree: the browser alone, no page
     ASSERT_TRUE(logReaches(5));
 
     desktop.setActiveWindow(files);
@@ -196,7 +196,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
                        "org.gnome.TextEditor reliable title=notes.txt",
                        "org.gnome.TextEditor reliable title=todo.txt",
                        "org.chromium.Chromium applicationOnly",
-                       "org.chromium.Chromium reliable title=Start Page - Chromium",
+                       "org.chromium.Chromium applicationOnly",
                        "org.freedesktop.FileManager1 applicationOnly",
                        "org.freedesktop.FileManager1 reliable title=Docs folder=" + docsAddress,
                    }));
@@ -274,11 +274,12 @@ TEST_F(EngineOnX11Test, anEndedApplicationOrAClosedWindowIsNeverInFrontAgain)
         StandInProcess browserProcess;
         const xcb_window_t browser = desktop.createWindow(browserProcess.pid(), "chromium",
                                                           "Chromium", "Start Page - Chromium");
+        log.clear();
         desktop.setActiveWindow(browser);
         ASSERT_TRUE(frontIs(browserProcess.pid()));
         settle();
         advance(150ms);
-        ASSERT_TRUE(spinUntil([&] { return log.last().contains("Start Page"); }, patience));
+        ASSERT_TRUE(logReaches(2)) << "the browser was never read"; // at activation, then read
         log.clear();
 
         if (c.killProcess)
@@ -316,8 +317,8 @@ TEST_F(EngineOnX11Test, aMomentWithNothingInFrontBetweenTwoWindowsOfOneBrowserIs
     desktop.setActiveWindow(first);
     ASSERT_TRUE(logReaches(2));
     advance(150ms);
-    ASSERT_TRUE(logReaches(3));
-    EXPECT_EQ(log.last(), "org.chromium.Chromium reliable title=First Page - Chromium");
+    ASSERT_TRUE(logReaches(3)); // the stand-in shows no accessibility tree: the browser alone
+    EXPECT_EQ(log.last(), "org.chromium.Chromium applicationOnly");
 
     // As openbox does between two windows: none is active for a moment (well under 100 ms on
     // the engine's clock).
@@ -336,7 +337,7 @@ TEST_F(EngineOnX11Test, aMomentWithNothingInFrontBetweenTwoWindowsOfOneBrowserIs
     EXPECT_EQ(log.last(), "org.chromium.Chromium applicationOnly");
     advance(70ms);
     ASSERT_TRUE(logReaches(5));
-    EXPECT_EQ(log.last(), "org.chromium.Chromium reliable title=Second Page - Chromium");
+    EXPECT_EQ(log.last(), "org.chromium.Chromium applicationOnly");
     advance(100ms);
     EXPECT_EQ(log.size(), 5);
 }

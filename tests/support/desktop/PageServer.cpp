@@ -4,14 +4,18 @@
 
 namespace pinwell::test {
 
-PageServer::PageServer(QString title) : m_title(std::move(title))
+PageServer::PageServer(QString title, QByteArray script)
+    : m_title(std::move(title)), m_script(std::move(script))
 {
     m_server.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            const QByteArray body = "<!doctype html><html><head><title>" + m_title.toUtf8() +
-                                    "</title></head><body><h1>Probe</h1>"
-                                    "<p><a href=\"#more\">more</a></p></body></html>";
+            QByteArray body = "<!doctype html><html><head><title>" + m_title.toUtf8() +
+                              "</title></head><body><h1>Probe</h1>"
+                              "<p><a href=\"#more\">more</a></p>";
+            if (!m_script.isEmpty())
+                body += "<script>" + m_script + "</script>";
+            body += "</body></html>";
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
                 if (!socket->readAll().contains("\r\n\r\n"))
                     return;

@@ -122,7 +122,7 @@ QJsonObject publishedState(const NotchViewModel& model)
     if (const auto& reminder = model.reminder())
         state["reminder"] = noteText(*reminder);
     if (const auto& error = model.cues().operationError())
-        state["error"] = *error;
+        state["error"] = error->english();
     return state;
 }
 
