@@ -162,12 +162,10 @@ TEST(CueBackup, theCueCheckTable)
         c.completedAt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
         return c;
     };
-    QList<ChecklistItem> tooMany;
-    for (int i = 0; i < 1001; ++i)
-        tooMany.append(step("s"));
-    QList<ChecklistItem> exactly;
-    for (int i = 0; i < 1000; ++i)
-        exactly.append(step("s"));
+    // A step for each line pasted into a checklist: the composer sets no bound.
+    QList<ChecklistItem> pasted;
+    for (int i = 0; i < 5'000; ++i)
+        pasted.append(step("s"));
     Continuation nulChar = note(QString("a") + QChar(u'\0') + "b");
     Continuation dotDot = fileCue("/home/u/../etc/passwd");
     Continuation relative = fileCue("home/u/a.txt");
@@ -184,7 +182,7 @@ TEST(CueBackup, theCueCheckTable)
         dropped.append(QStringLiteral("/home/u/Downloads/file-%1.txt").arg(i));
 
     const std::pair<QList<Continuation>, std::optional<CueBackupError>> cases[] = {
-        {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
+        {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(pasted)},
          std::nullopt},
         {{nulChar}, CueBackupError::invalidArchive},
         // A window's title, a page's address or a link may be as long as the cue file keeps
@@ -194,7 +192,6 @@ TEST(CueBackup, theCueCheckTable)
         {{fileCue("/" + QString(8192, 'd'))}, CueBackupError::invalidArchive},
         {{dotDot}, CueBackupError::invalidArchive},
         {{relative}, CueBackupError::invalidArchive},
-        {{checklist(tooMany)}, CueBackupError::invalidArchive},
         {{withDate(253'402'300'799)}, std::nullopt},
         {{withDate(253'402'300'800)}, CueBackupError::invalidArchive},
         {{withDate(-253'402'300'800)}, CueBackupError::invalidArchive},
