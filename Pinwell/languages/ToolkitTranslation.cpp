@@ -3,24 +3,30 @@
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 
 namespace pinwell {
 
 namespace {
 
-// Qt's catalog, less its names of keys: a key combination reads "Ctrl+Q" everywhere, as the
-// program's own texts write it, in every language.
-class ToolkitWords final : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char* disambiguation,
-                      int count) const override
-    {
-        if (qstrcmp(context, "QShortcut") == 0)
-            return {};
-        return QTranslator::translate(context, source, disambiguation, count);
+// The toolkit's translations, loaded once per language and kept, for naming keys in a language
+// other than the installed one; none for a language Qt does not translate.
+const QTranslator* keyNameTranslator(AppLanguage language)
+{
+    static QHash<int, std::shared_ptr<QTranslator>> loaded;
+    const auto found = loaded.constFind(int(language));
+    if (found != loaded.constEnd())
+        return found->get();
+    std::shared_ptr<QTranslator> translation;
+    if (const QString file = ToolkitTranslation::catalogName(language); !file.isEmpty()) {
+        auto candidate = std::make_shared<QTranslator>();
+        if (candidate->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            translation = std::move(candidate);
     }
-};
+    loaded.insert(int(language), translation);
+    return translation.get();
+}
 
 } // namespace
 
@@ -62,6 +68,19 @@ QString ToolkitTranslation::catalogName(AppLanguage language)
     return {};
 }
 
+QString ToolkitTranslation::keyCombination(const QStringList& englishNames, AppLanguage language)
+{
+    const QTranslator* translation = keyNameTranslator(language);
+    QStringList shown;
+    for (const QString& english : englishNames) {
+        const QString named =
+            translation ? translation->translate("QShortcut", english.toUtf8().constData())
+                        : QString();
+        shown.append(named.isEmpty() ? english : named);
+    }
+    return shown.join(QLatin1Char('+'));
+}
+
 void ToolkitTranslation::install()
 {
     if (m_translator) {
@@ -71,7 +90,7 @@ void ToolkitTranslation::install()
     const QString name = catalogName(m_store.effectiveLanguage());
     if (name.isEmpty())
         return;
-    auto translator = std::make_unique<ToolkitWords>();
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     QCoreApplication::installTranslator(translator.get());
