@@ -60,16 +60,20 @@ bool typeOnSchedule(XInput& input, const QString& text, int keysPerStep, int msP
     return true;
 }
 
-// Waits until the program spends (nearly) nothing for 400 ms; false at the deadline.
+// Longer than any rest the note form waits for before it reads the note (1 s for the longest
+// notes), so that the reading the last key asks for is counted with the keys, not as rest.
+constexpr int quietMs = 1200;
+
+// Waits until the program spends (nearly) nothing for `quietMs`; false at the deadline.
 bool waitUntilQuiet(qint64 pid, double restRate, std::chrono::seconds deadline = 300s)
 {
     QElapsedTimer clock;
     clock.start();
     double last = processUsage(pid).cpuMilliseconds;
     while (clock.elapsed() < std::chrono::milliseconds(deadline).count()) {
-        QThread::msleep(400);
+        QThread::msleep(quietMs);
         const double now = processUsage(pid).cpuMilliseconds;
-        if (now - last <= 400 * restRate + 4)
+        if (now - last <= quietMs * restRate + 4)
             return true;
         last = now;
     }
@@ -133,8 +137,13 @@ void BM_TypingIntoTheNote(benchmark::State& state)
             return;
         }
         const double spent = processUsage(pid).cpuMilliseconds - before.cpuMilliseconds;
-        const double busy = spent - rest * double(clock.elapsed());
-        restPerSecond += rest * 1000;
+        const double elapsed = double(clock.elapsed());
+        // Rest is measured again once the keys are read: the smaller of the two, so that work
+        // left over from setting the note (or a caret that blinks at rest but not while keys
+        // come) is not taken from the keys' cost.
+        const double resting = std::min(rest, restingRate(pid, paceMs == 0 ? 1000 : 3000));
+        const double busy = spent - resting * elapsed;
+        restPerSecond += resting * 1000;
         cpuPerKey += busy / keysPerBatch;
         wallPerKey += wall / keysPerBatch;
         ++batches;
