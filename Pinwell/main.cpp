@@ -101,10 +101,19 @@ bool displayReachable(int argc, char** argv)
     return pinwell::platform::X11Connection(display).isConnected();
 }
 
-// The arguments that may be commands: those of the start but the display it was given.
-QStringList commandArguments()
+// The start's arguments as the system gave them (see LaunchCommands::argumentText).
+QStringList givenArguments(int argc, char** argv)
 {
-    QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(pinwell::LaunchCommands::argumentText(QByteArrayView(argv[i])));
+    return arguments;
+}
+
+// The arguments that may be commands: those of the start but the display it was given.
+QStringList commandArguments(int argc, char** argv)
+{
+    QStringList arguments = givenArguments(argc, argv);
     for (qsizetype i = 1; i + 1 < arguments.size();) {
         if (arguments[i] == QLatin1String("-display"))
             arguments.remove(i, 2);
@@ -120,7 +129,7 @@ int answerWithoutDisplay(int argc, char** argv)
 {
     const QCoreApplication app(argc, argv);
     const pinwell::LaunchCommands commands =
-        pinwell::LaunchCommands::read(QCoreApplication::arguments());
+        pinwell::LaunchCommands::read(givenArguments(argc, argv));
     const std::unique_ptr<pinwell::platform::UserDefaults> defaults =
         pinwell::platform::UserDefaults::openFile(pinwell::platform::folders::defaultsFile());
     const pinwell::LanguageStore language(*defaults);
@@ -162,7 +171,8 @@ int main(int argc, char** argv)
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, startBusName));
 
     // Commands that cannot be carried out are refused here, aloud, and never handed over.
-    const pinwell::LaunchCommands commands = pinwell::LaunchCommands::read(commandArguments());
+    const pinwell::LaunchCommands commands =
+        pinwell::LaunchCommands::read(commandArguments(argc, argv));
     // The usage asked for beside commands does not drop them: they are carried out as usual.
     if (commands.helpAsked) {
         printUsage(language);

@@ -106,6 +106,12 @@ int removeStaleIn(const QString& folder, const QDateTime& before, bool descend)
     return removed;
 }
 
+FileReadError readFailure(int error)
+{
+    return error == EACCES || error == EPERM ? FileReadError::notPermitted
+                                             : FileReadError::unreadable;
+}
+
 } // namespace
 
 FileWriteError causeOf(FileWriteError step, int error)
@@ -166,7 +172,7 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0)
-        return fail(errno == ENOENT ? FileReadError::missing : FileReadError::unreadable);
+        return fail(errno == ENOENT ? FileReadError::missing : readFailure(errno));
     if (S_ISLNK(st.st_mode))
         return fail(FileReadError::symbolicLink);
     if (!S_ISREG(st.st_mode))
@@ -176,7 +182,7 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
 
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return fail(FileReadError::unreadable);
+        return fail(readFailure(errno));
     QByteArray bytes;
     // Room for the whole file at once: a large file read in pieces is copied again at every
     // growth of the buffer.

@@ -38,7 +38,8 @@ Status<FileWriteError> writeFileAtomically(
 // symbolic links are neither followed nor removed. Returns how many were removed.
 int removeStaleTemporaryFiles(const QString& folder, const QDateTime& before);
 
-enum class FileReadError { missing, symbolicLink, notAFile, tooLarge, unreadable };
+// notPermitted: the file or a folder on its way may not be read by this user.
+enum class FileReadError { missing, symbolicLink, notAFile, tooLarge, notPermitted, unreadable };
 
 // Reads a whole regular file of at most `maxBytes`. Symbolic links are refused, so a link planted
 // in our folders can neither redirect what we read nor make us overwrite its target later.

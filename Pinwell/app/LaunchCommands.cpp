@@ -3,6 +3,8 @@
 #include "Pinwell/app/PinwellLink.h"
 #include "Platform/SingleInstance.h"
 
+#include <QStringDecoder>
+
 namespace pinwell {
 
 namespace {
@@ -63,6 +65,23 @@ LaunchCommands LaunchCommands::read(const QStringList& arguments)
             commands.accepted.append(QUrl(argument, QUrl::StrictMode));
     }
     return commands;
+}
+
+QString LaunchCommands::argumentText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    QString escaped;
+    escaped.reserve(bytes.size() * 3);
+    for (const char byte : bytes) {
+        if (quint8(byte) < 0x80)
+            escaped += QLatin1Char(byte);
+        else
+            escaped += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QChar(u'0')).toUpper();
+    }
+    return escaped;
 }
 
 QString LaunchCommands::usageTemplate()

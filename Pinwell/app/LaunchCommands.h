@@ -22,6 +22,11 @@ struct LaunchCommands {
     bool helpAsked = false;
 
     static LaunchCommands read(const QStringList& arguments);
+    // One argument as the system gave it, as text: its bytes read as UTF-8; where they are not
+    // UTF-8 (a terminal set to Latin-1, a character cut in two), with every byte beyond ASCII
+    // percent-encoded instead, so that a link's text refuses them as it refuses them escaped
+    // rather than holding replacement characters.
+    static QString argumentText(QByteArrayView bytes);
     // Whether the start was given any command at all (a plain start brings the program forward).
     bool hasCommands() const { return !accepted.isEmpty() || !refused.isEmpty(); }
 

@@ -19,6 +19,9 @@ constexpr auto source = BrowserContextSource::accessibility;
 constexpr int searchElementLimit = 240;
 constexpr int searchDepthLimit = 6;
 constexpr int fieldWalkLimit = 8;
+// A window's address field is searched for this many times at most: a read that times out on a
+// loaded machine may miss it, and a window may have none (an application's own window).
+constexpr int addressFieldSearchLimit = 3;
 
 bool containsWhitespace(const QString& text)
 {
@@ -160,9 +163,9 @@ QCoro::Task<void> AccessibilityBrowserContextProvider::followAddressField(qint32
     // shows then is read at once.
     bool changedMeanwhile = false;
     if (!m_page->addressField) {
-        if (m_page->addressFieldSearched)
+        if (m_page->addressFieldSearches >= addressFieldSearchLimit)
             co_return;
-        m_page->addressFieldSearched = true;
+        ++m_page->addressFieldSearches;
         std::optional<AccessibleElement> field;
         const auto found =
             co_await searchAddressField(m_accessibility, frame, nullptr, nullptr, &field);

@@ -33,7 +33,8 @@ public:
     // Once the page of the process's focused window was read, follows that window's address
     // field as well: it shows the page's address as it changes without a load
     // (history.pushState, a fragment), which the page itself does not report. The field is
-    // searched for once per window. Changes are reported through `onPageChanged`.
+    // searched for until found, a few times at most per window. Changes are reported through
+    // `onPageChanged`.
     QCoro::Task<void> followAddressField(qint32 processIdentifier);
     // The browser left the front: its address field is no longer followed (applications send
     // every text change to the bus while one is), until its window is read again.
@@ -79,7 +80,7 @@ private:
         std::unique_ptr<platform::AccessibleWatch> watch;
         bool pageAddressRead = false; // a page of the window gave its own address
         std::optional<platform::AccessibleElement> addressField;
-        bool addressFieldSearched = false;
+        int addressFieldSearches = 0;
         std::unique_ptr<platform::AccessibleWatch> addressFieldWatch;
         // What the page's own address and the field's text were at the last read, and whether
         // the field gave the page's address then.

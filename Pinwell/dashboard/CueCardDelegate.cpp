@@ -1,5 +1,7 @@
 #include "Pinwell/dashboard/CueCardDelegate.h"
 
+#include "Pinwell/model/HostName.h"
+
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
@@ -353,8 +355,9 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
     }
     if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
         paintSiteIcon(painter, iconRect, siteIcon(m_context, *key));
-        drawLine(painter, m_context.language, nameRect, *key, PinwellTextStyle::metadata,
-                 PinwellPalette::grey600());
+        // The key is the host's ASCII form; the person reads the name as the site writes it.
+        drawLine(painter, m_context.language, nameRect, canonicalHostName(*key),
+                 PinwellTextStyle::metadata, PinwellPalette::grey600());
     }
 }
 

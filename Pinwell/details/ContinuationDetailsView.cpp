@@ -479,7 +479,9 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
                                                 m_services.previewWindow, m_services.files,
                                                 m_services.language, m_services.clock);
         preview->button()->setStyleSheet(secondaryButtonSheet());
-        layout->addWidget(preview, 0, Qt::AlignLeft);
+        // The whole row: the button keeps to the leading edge inside, and the words of a failure
+        // wrap to the row's width, for which their height is measured.
+        layout->addWidget(preview);
     }
     const QList<FileAttachment> files = cue.fileAttachments();
     if (!files.isEmpty())

@@ -598,6 +598,94 @@ StorageStatus ContinuationStore::update(const Continuation& cue)
     return updateAll({cue});
 }
 
+namespace {
+
+bool keepUnknownMembers(const QJsonValue& read, const QJsonValue& known, QJsonValue& changed);
+
+// Puts into `changed` (the JSON this version writes for a cue after a change) the members of
+// `read` (the cue's JSON as the file held it) that this version does not know: those missing
+// from `known`, the JSON it writes for the cue as it was read. The objects inside are gone
+// through alike. Answers whether anything was put in.
+bool keepUnknownMembers(const QJsonObject& read, const QJsonObject& known, QJsonObject& changed)
+{
+    bool kept = false;
+    for (auto it = read.begin(); it != read.end(); ++it) {
+        if (!known.contains(it.key())) {
+            if (!changed.contains(it.key())) {
+                changed.insert(it.key(), it.value());
+                kept = true;
+            }
+            continue;
+        }
+        QJsonValue inner = changed.value(it.key());
+        if (keepUnknownMembers(it.value(), known.value(it.key()), inner)) {
+            changed.insert(it.key(), inner);
+            kept = true;
+        }
+    }
+    return kept;
+}
+
+// The objects of a list by their "id" (a checklist's steps, a cue's files).
+QHash<QUuid, QJsonObject> objectsByIdentity(const QJsonArray& list)
+{
+    QHash<QUuid, QJsonObject> objects;
+    for (const QJsonValue& value : list) {
+        const QUuid id = QUuid::fromString(value.toObject().value(u"id").toString());
+        if (!id.isNull())
+            objects.insert(id, value.toObject());
+    }
+    return objects;
+}
+
+bool keepUnknownMembers(const QJsonValue& read, const QJsonValue& known, QJsonValue& changed)
+{
+    if (read.isObject() && known.isObject() && changed.isObject()) {
+        QJsonObject object = changed.toObject();
+        if (!keepUnknownMembers(read.toObject(), known.toObject(), object))
+            return false;
+        changed = object;
+        return true;
+    }
+    if (!read.isArray() || !known.isArray() || !changed.isArray())
+        return false;
+    // A list's objects may come and go and change places: each keeps what it held by its id.
+    const QHash<QUuid, QJsonObject> readObjects = objectsByIdentity(read.toArray());
+    const QHash<QUuid, QJsonObject> knownObjects = objectsByIdentity(known.toArray());
+    QJsonArray list = changed.toArray();
+    bool kept = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject object = list.at(i).toObject();
+        const QUuid id = QUuid::fromString(object.value(u"id").toString());
+        if (id.isNull() || !readObjects.contains(id) || !knownObjects.contains(id))
+            continue;
+        if (keepUnknownMembers(readObjects.value(id), knownObjects.value(id), object)) {
+            list.replace(i, object);
+            kept = true;
+        }
+    }
+    if (kept)
+        changed = list;
+    return kept;
+}
+
+// The text of a cue after a change, from the cue as it was (`before`) and the file's text for it:
+// what this version writes for the changed cue, with the members of the text that it does not
+// know (a later version's) kept as they were.
+QByteArray changedCueText(const Continuation& before, QByteArrayView text, const Continuation& cue)
+{
+    QByteArray changed = ContinuationStore::encodedCue(cue);
+    if (QByteArrayView(ContinuationStore::encodedCue(before)) == text)
+        return changed;
+    const QJsonObject read = QJsonDocument::fromJson(text.toByteArray()).object();
+    QJsonObject object = toJson(cue, fileJson);
+    if (!keepUnknownMembers(read, toJson(before, fileJson), object))
+        return changed;
+    return ContinuationStore::cueText(object);
+}
+
+} // namespace
+
 StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
 {
     if (auto loaded = ensureLoaded(); !loaded)
@@ -618,7 +706,8 @@ StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
             return valid;
         if (auto dated = checkDates({cue}, {}); !dated)
             return dated;
-        replaced.insert(*found, encodedCue(cue));
+        replaced.insert(*found,
+                        changedCueText(std::as_const(cues)[*found], m_encodedCues.at(*found), cue));
     }
     // One pass over the text, whatever the number of changed cues.
     EncodedCues encoded;

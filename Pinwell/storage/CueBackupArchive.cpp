@@ -278,6 +278,8 @@ platform::Result<QByteArray, CueBackupFileError> CueBackupArchive::readFile(cons
             return fail(CueBackupFileError(CueBackupError::unsafeFile));
         case platform::FileReadError::missing:
             return fail(CueBackupFileError(FileError::of(FileError::Code::noSuchFile, path)));
+        case platform::FileReadError::notPermitted:
+            return fail(CueBackupFileError(FileError::of(FileError::Code::readNoPermission, path)));
         case platform::FileReadError::unreadable:
             break;
         }

@@ -116,8 +116,7 @@ bool passesPayload(const ContinuationPayload& payload)
 bool passesAttachments(const Continuation& cue)
 {
     if (const auto& extra = cue.additionalFileAttachments) {
-        if (extra->size() > maxAdditionalAttachments ||
-            !cue.payload.as<ContinuationPayload::File>())
+        if (!cue.payload.as<ContinuationPayload::File>())
             return false;
         QSet<QUuid> ids{cue.id};
         for (const FileAttachment& a : *extra) {

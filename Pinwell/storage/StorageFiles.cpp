@@ -60,6 +60,8 @@ platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 max
     case platform::FileReadError::notAFile:
     case platform::FileReadError::tooLarge:
         return fail(FileError::of(FileError::Code::readCorruptFile, path));
+    case platform::FileReadError::notPermitted:
+        return fail(FileError::of(FileError::Code::readNoPermission, path));
     case platform::FileReadError::unreadable:
         break;
     }

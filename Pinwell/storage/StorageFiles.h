@@ -12,8 +12,8 @@
 namespace pinwell::storage {
 
 // Reads a whole regular file of at most `maxBytes`. A symbolic link is refused with
-// readSymbolicLink, a file over the limit (or not a regular file) with readCorruptFile and a
-// missing one with noSuchFile.
+// readSymbolicLink, a file over the limit (or not a regular file) with readCorruptFile, a
+// missing one with noSuchFile and one this user may not read with readNoPermission.
 platform::Result<QByteArray, FileError> readFile(const QString& path, qint64 maxBytes);
 
 // Replaces `path` with `bytes` in one step (a temporary file written, flushed and renamed). A

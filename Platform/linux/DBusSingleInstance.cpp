@@ -131,9 +131,16 @@ private:
         }
         auto handOver = std::make_shared<HandOver>();
         handOver->answers = m_serve(texts);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
             remember(key, handOver);
-        answerOnceSettled(handOver, std::move(call), deadline);
+            // Its sender learns at once that the commands were taken, before any is carried out:
+            // should this process stop (SIGSTOP, a held main thread) before they are, the sender
+            // must not end as one whose commands were not taken, since they run once it goes on.
+            // It asks again under the same identities for the outcome.
+            answerNotYetCarriedOut(call);
+        } else {
+            answerOnceSettled(handOver, std::move(call), deadline);
+        }
         m_deliver(texts, identities,
                   [handOver](const QStringList& outcomes) { settle(*handOver, outcomes); });
     }
@@ -178,9 +185,14 @@ private:
         if (call.withoutIdentities)
             reply(call, handOver.answers);
         else
-            call.connection.send(call.message.createErrorReply(
-                QLatin1String(notYetCarriedOutError),
-                QStringLiteral("The commands were taken and are not yet carried out.")));
+            answerNotYetCarriedOut(call);
+    }
+
+    static void answerNotYetCarriedOut(const Call& call)
+    {
+        call.connection.send(call.message.createErrorReply(
+            QLatin1String(notYetCarriedOutError),
+            QStringLiteral("The commands were taken and are not yet carried out.")));
     }
 
     static void settle(HandOver& handOver, const QStringList& outcomes)

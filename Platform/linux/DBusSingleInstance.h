@@ -25,12 +25,12 @@ namespace pinwell::platform {
 //
 // Each URL carries an identity of its sender's (a UUID). The primary keeps what it answered for
 // the hand-overs it took: one sent again (its sender did not hear the answer in time) is answered
-// with that answer, or waits for it, and is never carried out twice. A hand-over taken and not yet
-// carried out by its deadline is answered `notYetCarriedOutError`, and its sender asks again until
-// it is. A sender whose running copy ended before answering becomes the running copy itself and
-// performs its URLs under the same identities, so that a note stored already is known as such.
-// A call without identities (an earlier version of the program) is answered at its deadline with
-// what was known, as that version expects.
+// with that answer, or waits for it, and is never carried out twice. A hand-over is answered
+// `notYetCarriedOutError` as soon as it is taken, before it is carried out, and so is a repeat
+// still not carried out by its deadline; its sender asks again until it is. A sender whose running
+// copy ended before answering becomes the running copy itself and performs its URLs under the same
+// identities, so that a note stored already is known as such. A call without identities (an earlier
+// version of the program) is answered at its deadline with what was known, as that version expects.
 class DBusSingleInstance final : public SingleInstance {
 public:
     static constexpr auto serviceName = "org.pinwell.Pinwell";

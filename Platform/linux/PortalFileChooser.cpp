@@ -2,6 +2,7 @@
 
 #include "Platform/linux/PortalRequest.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>

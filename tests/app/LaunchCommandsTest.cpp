@@ -83,6 +83,36 @@ TEST(LaunchCommands, everyOtherArgumentIsRefusedAloud)
     EXPECT_TRUE(help.refused.isEmpty());
 }
 
+// An argument is taken as the bytes the system gave: UTF-8 as written, and bytes that are no
+// UTF-8 refused as the same bytes escaped are, never read as replacement characters.
+TEST(LaunchCommands, anArgumentsBytesThatAreNoUtf8AreRefusedAsTheirEscapes)
+{
+    const Refusal broken{"Note not saved", "The text in the link is not valid UTF-8."};
+    struct Case {
+        QByteArray bytes;
+        QString text;
+        std::optional<Refusal> refused;
+    };
+    const Case cases[] = {
+        {"pinwell://leave?text=Gr\xc3\xbc\xc3\x9f"
+         "e",
+         QString::fromUtf8("pinwell://leave?text=Grüße"), std::nullopt},
+        {"pinwell://leave?text=Caf\xe9", "pinwell://leave?text=Caf%E9", broken},
+        {"pinwell://leave?text=Smile\xf0\x9f", "pinwell://leave?text=Smile%F0%9F", broken},
+        {"pinwell://leave?text=\xed\xa0\x80x", "pinwell://leave?text=%ED%A0%80x", broken},
+        {"/tmp/caf\xe9.txt", "/tmp/caf%E9.txt",
+         Refusal{"Command not carried out", "This link is not a command Pinwell knows."}},
+    };
+    for (const Case& c : cases) {
+        const QString text = LaunchCommands::argumentText(c.bytes);
+        EXPECT_EQ(text, c.text);
+        const LaunchCommands commands = LaunchCommands::read({"pinwell", text});
+        EXPECT_EQ(commands.refused, c.refused ? QList<Refusal>{*c.refused} : QList<Refusal>{})
+            << text.toStdString();
+        EXPECT_FALSE(commands.refused.isEmpty() && commands.accepted.isEmpty());
+    }
+}
+
 // What the running program answered, and what it did not take, named for each command's kind.
 TEST(LaunchCommands, theRunningProgramsAnswersAreToldForEachCommand)
 {

@@ -243,6 +243,33 @@ TEST_F(BrowserTree, theAddressFieldGivesAnAddressChangedWithoutALoad)
     }
 }
 
+// A search that misses the address field (a call timed out) is made again at the next read, a
+// few times at most: a window may have no address field at all.
+TEST_F(BrowserTree, theAddressFieldIsSearchedForAgainAFewTimes)
+{
+    ASSERT_TRUE(read(Kind::addressField).snapshot);
+    ax.setChildrenReadable(window, false);
+    await(provider.followAddressField(pid));
+    EXPECT_EQ(ax.textFollowerCount(), 0);
+    ax.setChildrenReadable(window, true);
+    await(provider.followAddressField(pid));
+    EXPECT_EQ(ax.textFollowerCount(), 1);
+
+    AccessibilityBrowserContextProvider none{ax, workspace};
+    ASSERT_TRUE(
+        await(none.readActiveTab(BrowserTarget{pid, "x", "X", Kind::addressField})).snapshot);
+    ax.setChildrenReadable(window, false);
+    int searches = 0;
+    for (; searches < 5; ++searches) {
+        ax.clearReads();
+        await(none.followAddressField(pid));
+        if (ax.reads().isEmpty())
+            break;
+    }
+    EXPECT_EQ(searches, 3);
+    ax.setChildrenReadable(window, true);
+}
+
 // The page may change its address between its read and the moment its address field is found
 // and followed: the field then shows another address, and the window is read again.
 TEST_F(BrowserTree, anAddressChangedBeforeTheFieldIsFollowedIsHeardOf)

@@ -11,6 +11,7 @@
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "ShownDashboard.h"
 #include "support/SiteIcons.h"
+#include "support/TextRunRecorder.h"
 
 #include <QBuffer>
 #include <QMenu>
@@ -149,6 +150,24 @@ TEST_F(PlaceIcons, cardsShowTheSameIconsAsEveryOtherView)
     EXPECT_GT(greyPixels(iconOf(1)), 4) << "a site without its icon shows the link glyph";
     EXPECT_TRUE(alike(iconOf(2), genericIcon(iconOf(2).size())))
         << "an application without an icon shows the generic one";
+}
+
+// A site with an international name: its icon is kept under the host's ASCII form, and its card
+// names it as the site writes it.
+struct InternationalSite : test::ShownDashboard {};
+
+TEST_F(InternationalSite, theCardNamesTheSiteAsItIsWritten)
+{
+    open({siteCue(QStringLiteral("https://www.münchen.de/rathaus"), controller.clock.now())});
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    test::TextRunRecorder drawn;
+    grid->viewport()->render(&drawn);
+    QStringList texts;
+    for (const test::TextRun& run : drawn.runs)
+        texts.append(run.text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("münchen.de"))) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.join(' ').contains(QStringLiteral("xn--")));
 }
 
 TEST_F(PlaceIcons, tableRowsShowTheSameIconsAsEveryOtherView)

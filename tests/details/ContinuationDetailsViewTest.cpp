@@ -4,8 +4,11 @@
 
 #include "Pinwell/details/ContinuationDetailsView.h"
 #include "Pinwell/details/CueOperationErrorView.h"
+#include "Pinwell/details/FilePreviewWindow.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/PinwellMenuButton.h"
+#include "Platform/fake/FakeDesktop.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -276,4 +279,42 @@ TEST_F(DetailsViewTest, theFooterIsItsRowWithItsPadding)
             EXPECT_EQ(footer->height(), 72) << "the row and its padding, nothing more";
             language.setSelection(AppLanguage::en);
         }
+}
+
+// A file that cannot be verified: the words under Preview take the sheet's width and show every
+// line whole, in English and in Arabic.
+TEST_F(DetailsViewTest, aPreviewThatFailsShowsItsWordsWholeInTheSheet)
+{
+    platform::FakeUrlOpener opener;
+    FilePreviewWindow panel(opener, language, t.clock);
+    const Continuation file =
+        cueOf(ContinuationPayload::file("plan.pdf", "/home/me/Documents/plan.pdf"));
+    t.load({file});
+    for (const AppLanguage chosen : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        DetailsServices given = services();
+        given.previewWindow = &panel;
+        language.setSelection(chosen);
+        view = std::make_unique<ContinuationDetailsView>(given, file.id);
+        view->setLayoutDirection(chosen == AppLanguage::ar ? Qt::RightToLeft : Qt::LeftToRight);
+        view->show();
+        settle();
+        auto* preview = view->findChild<VerifiedFilePreview*>();
+        ASSERT_NE(preview, nullptr);
+        preview->button()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            settle();
+            return preview->error().has_value();
+        }));
+        settle();
+        QLabel* failure = nullptr;
+        for (auto* label : preview->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                failure = label;
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->text(), language.lookup(*preview->error()));
+        EXPECT_EQ(failure->width(), preview->parentWidget()->width()) << "the row's whole width";
+        EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()))
+            << "every line whole";
+    }
 }

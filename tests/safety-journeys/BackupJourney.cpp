@@ -100,8 +100,9 @@ TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
 
 // A person keeps more cues than a backup once held, among them a link whose address and
 // application an earlier version let a NUL and a terminal's escape, bell and hidden hyperlink
-// into. Back Up Now… and Export cues… take them all: the backup reads back whole, and the export
-// holds the address with its control characters percent-encoded.
+// into, and the 120 files of a folder dropped on the pill together. Back Up Now… and Export
+// cues… take them all: the backup reads back whole, and the export holds the address with its
+// control characters percent-encoded.
 TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
 {
     PrivateDesktop desktop;
@@ -120,6 +121,19 @@ TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
     Continuation link = cueAtApplication(QString("org.mozilla.firefox") + QChar(u'\0'), "Firefox",
                                          ContinuationPayload::link(address), 1);
     cues.append(link);
+    const auto dropped = [&](int i) {
+        const QString name = QStringLiteral("photo-%1.jpg").arg(i);
+        return FileAttachment{QUuid::createUuid(), name, desktop.folder() + "/Photos/" + name,
+                              QByteArray("bookmark")};
+    };
+    const FileAttachment first = dropped(0);
+    Continuation files = cueAtApplication(
+        "org.gnome.TextEditor", "Text Editor",
+        ContinuationPayload::file(first.displayName, first.originalPath, first.bookmarkData), 2);
+    files.additionalFileAttachments = QList<FileAttachment>();
+    for (int i = 1; i < 120; ++i)
+        files.additionalFileAttachments->append(dropped(i));
+    cues.append(files);
     ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {})));
     ServiceProcess& pinwell = desktop.launchPinwell();
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); }, 60s))
@@ -131,7 +145,7 @@ TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
     ASSERT_TRUE(saved.backup) << pinwell.logTail();
     const auto backedUp = CueBackupArchive::decode(*saved.backup);
     ASSERT_TRUE(backedUp) << "the backup does not read back";
-    EXPECT_EQ(backedUp.value().size(), count + 1);
+    EXPECT_EQ(backedUp.value().size(), count + 2);
     ASSERT_TRUE(saved.exported) << pinwell.logTail();
     const QString& exported = *saved.exported;
     EXPECT_EQ(exported.count("\n## Note\n"), count);
@@ -140,4 +154,5 @@ TEST(BackupJourney, moreThanTenThousandCuesBackUpAndExportWhole)
         << exported.right(300).toStdString();
     EXPECT_FALSE(exported.contains(QChar(0x1B)));
     EXPECT_FALSE(exported.contains(QChar(0x07)));
+    EXPECT_TRUE(exported.contains("\n- photo-0.jpg\n") && exported.contains("\n- photo-119.jpg"));
 }

@@ -114,6 +114,44 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
         << help.output;
 }
 
+// A script hands its note over as the bytes its terminal wrote, not escaped: from a terminal set
+// to Latin-1, or cut in the middle of a character. Those bytes are no UTF-8 and are refused
+// aloud, as they are when escaped, instead of being stored as replacement characters; a note
+// written in UTF-8 as it is is saved as written.
+TEST(CommandJourney, aNoteWhoseBytesAreNotUtf8IsRefusedAsWrittenToo)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const Started started = startWithTerminal(desktop);
+    ASSERT_TRUE(started.application) << started.pinwell->logTail();
+    struct Case {
+        const char* bytes; // as printf writes them
+        int status;
+    };
+    const Case cases[] = {
+        {"pinwell://leave?text=Caf\\351", 1},
+        {"pinwell://leave?text=Smile\\360\\237", 1},
+        {"pinwell://leave?text=Gr\\303\\274\\303\\237e", 0},
+    };
+    for (const Case& c : cases) {
+        ServiceProcess& shell =
+            desktop.launch("sh", "sh",
+                           {"-c", QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(c.bytes),
+                            PrivateDesktop::pinwellBinary()});
+        EXPECT_EQ(shell.waitForEnd(20s), ProcessEnd::exited(c.status)) << c.bytes;
+        if (c.status == 1) {
+            EXPECT_TRUE(shell.logTail().contains(
+                "pinwell: Note not saved: The text in the link is not valid UTF-8."))
+                << shell.logTail();
+        }
+    }
+    EXPECT_TRUE(saved(desktop, QString::fromUtf8("Grüße"))) << started.pinwell->logTail();
+    EXPECT_TRUE(
+        waitForNotice(desktop, "Note not saved", "The text in the link is not valid UTF-8."));
+    EXPECT_FALSE(storedCueHolding(desktop.home(), QString(QChar::ReplacementCharacter)))
+        << PinwellHome::read(desktop.home().cueFile()).toStdString();
+}
+
 // The usage asked for beside a note does not drop the note. From a shell with no display (a
 // console, a remote login, a timed job) the usage is still there for the asking, and a command
 // says why it was not carried out instead of the program ending abruptly.

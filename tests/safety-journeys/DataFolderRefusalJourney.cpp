@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class DataFolder { symbolicLinkToTheCueFile, fullDisk, readOnly };
+enum class DataFolder { symbolicLinkToTheCueFile, fullDisk, readOnly, unreadableCueFile };
 
 // The program started with its data folder on a small file system of its own (seen by it alone)
 // that holds its cue file and is then filled or made read-only. A process that is not root mounts
@@ -42,12 +42,26 @@ ServiceProcess& launchOnOwnFileSystem(PrivateDesktop& desktop, DataFolder kind,
                                                 PrivateDesktop::pinwellBinary()});
 }
 
+// The program started on a cue file its user may not read (root reads every file: it starts
+// without that power).
+ServiceProcess& launchOnUnreadableFile(PrivateDesktop& desktop, const QString& cueFile)
+{
+    QFile::copy(cueFile, desktop.home().cueFile());
+    QFile::setPermissions(desktop.home().cueFile(), {});
+    if (::getuid() != 0)
+        return desktop.launchPinwell();
+    return desktop.launch(QStringLiteral("pinwell"), QStringLiteral("setpriv"),
+                          {"--bounding-set=-dac_override,-dac_read_search",
+                           "--inh-caps=-dac_override,-dac_read_search",
+                           PrivateDesktop::pinwellBinary()});
+}
+
 } // namespace
 
 // A person's cue file cannot be written, or not read as it is: it is a symbolic link, the disk
-// is full, its folder is read-only. A note left from a script is refused aloud, to the script
-// and in a notification, and the reason says which it is and what to do; the cue file stays as
-// it was.
+// is full, its folder is read-only, they may not read it. A note left from a script is refused
+// aloud, to the script and in a notification, and the reason says which it is and what to do; the
+// cue file stays as it was.
 TEST(DataFolderRefusalJourney, aNoteThatCannotBeSavedSaysWhyAndWhatToDo)
 {
     struct Case {
@@ -63,6 +77,8 @@ TEST(DataFolderRefusalJourney, aNoteThatCannotBeSavedSaysWhyAndWhatToDo)
          "The file couldn’t be saved because the disk is full. Free up some space on it."},
         {"a read-only folder", DataFolder::readOnly,
          "The file couldn’t be saved because its folder is read-only. Make the folder writable."},
+        {"a file that may not be read", DataFolder::unreadableCueFile,
+         "The file couldn’t be opened because you don’t have permission to view it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +94,8 @@ TEST(DataFolderRefusalJourney, aNoteThatCannotBeSavedSaysWhyAndWhatToDo)
         if (c.kind == DataFolder::symbolicLinkToTheCueFile) {
             ASSERT_TRUE(QFile::link(elsewhere, home.cueFile()));
             pinwell = &desktop.launchPinwell();
+        } else if (c.kind == DataFolder::unreadableCueFile) {
+            pinwell = &launchOnUnreadableFile(desktop, elsewhere);
         } else {
             pinwell = &launchOnOwnFileSystem(desktop, c.kind, elsewhere);
         }

@@ -60,3 +60,50 @@ TEST(HandEditedCueFileJourney, aCueFileWithEscapesStaysReadableAcrossSavesAndRes
     EXPECT_EQ(object["continuations"][0][mark + "id"], "kept by hand");
     EXPECT_EQ(object["laterVersion"].toObject(), later);
 }
+
+// A later version of the program wrote a cue with members this version does not know, on the
+// cue and in its place. The person comes back to that place: the cue wakes (which the program
+// records in the cue), and a script marks it done. The cue's members from the later version are
+// still in the file, beside what changed.
+TEST(HandEditedCueFileJourney, aCueALaterVersionWroteKeepsWhatItHeldWhenItWakesAndIsDone)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const PinwellHome& home = desktop.home();
+    writeFinishedOnboarding(home);
+    const JsonOptions fileJson{JsonDateForm::iso8601Seconds};
+    const Continuation cue = cueAtApplication("debian-xterm", "XTerm",
+                                              ContinuationPayload::note("Finish the report"), 30);
+    QJsonObject object = toJson(cue, fileJson);
+    const QJsonObject priority{{"level", 3}};
+    object.insert("laterPriority", priority);
+    QJsonObject context = object["context"].toObject();
+    context.insert("laterTabGroup", "Work");
+    object.insert("context", context);
+    ASSERT_TRUE(PinwellHome::write(home.cueFile(),
+                                   QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                                             {"continuations", QJsonArray{object}},
+                                                             {"recentlyDeleted", QJsonArray{}}})
+                                       .toJson()));
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); })) << pinwell.logTail();
+
+    ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
+    const auto stored = [&] { return storedCueHolding(home, "Finish the report"); };
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = stored();
+        return now && now->contains("returnedAt");
+    })) << "the cue did not wake\n"
+        << pinwell.logTail();
+    const ProgramRun done =
+        desktop.runPinwell({"pinwell://done?id=" + cue.id.toString(QUuid::WithoutBraces)}, 30s);
+    EXPECT_EQ(done.end, ProcessEnd::exited(0)) << done.output;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = stored();
+        return now && now->contains("completedAt");
+    })) << pinwell.logTail();
+
+    const QJsonObject written = *stored();
+    EXPECT_EQ(written["laterPriority"].toObject(), priority);
+    EXPECT_EQ(written["context"]["laterTabGroup"], "Work");
+}

@@ -178,6 +178,10 @@ TEST(CueBackup, theCueCheckTable)
     bigBookmark.payload = ContinuationPayload::file("a", "/a", QByteArray(1'048'577, 'b'));
     Continuation attachmentWithCueId = fileCue("/a", {"/b"});
     (*attachmentWithCueId.additionalFileAttachments)[0].id = attachmentWithCueId.id;
+    // As many files as a person drops on the pill together: the composer sets no bound.
+    QList<QString> dropped;
+    for (int i = 1; i < 250; ++i)
+        dropped.append(QStringLiteral("/home/u/Downloads/file-%1.txt").arg(i));
 
     const std::pair<QList<Continuation>, std::optional<CueBackupError>> cases[] = {
         {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
@@ -200,6 +204,7 @@ TEST(CueBackup, theCueCheckTable)
         {{bigBookmark}, CueBackupError::invalidArchive},
         {{attachmentWithCueId}, CueBackupError::invalidArchive},
         {{fileCue("/a", {"/./a"})}, CueBackupError::invalidArchive},
+        {{fileCue("/home/u/Downloads/file-0.txt", dropped)}, std::nullopt},
     };
     int row = 0;
     for (const auto& [cues, expected] : cases)

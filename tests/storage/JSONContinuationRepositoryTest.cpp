@@ -689,6 +689,69 @@ TEST_F(Repository, updateAndDelete)
     EXPECT_TRUE(loaded(*open()).isEmpty());
 }
 
+// A cue written by a later version holds members this version does not know: on the cue, in its
+// place and on a checklist step. When the cue changes here (it wakes, a step is ticked, it is set
+// aside and back, it is marked done) they are written back as they were, beside the changes; a
+// member this version knows and took away stays away.
+TEST_F(Repository, membersOfACueThisVersionDoesNotKnowAreKeptWhenItChanges)
+{
+    const JsonOptions fileJson{JsonDateForm::iso8601Seconds};
+    ChecklistItem first{QUuid::createUuid(), "Pack", false, {}};
+    ChecklistItem second{QUuid::createUuid(), "Leave", false, {}};
+    Continuation cue = cueWith(ContinuationPayload::checklist({first, second}), appPlace(),
+                               PinWellScope::application);
+    cue.snoozedUntil = utc(2025, 3, 2, 9);
+    QJsonObject object = toJson(cue, fileJson);
+    object.insert("laterPriority", QJsonObject{{"level", 3}, {"why", QJsonArray{"a", 2}}});
+    QJsonObject context = object["context"].toObject();
+    context.insert("laterTabGroup", "Travel");
+    object.insert("context", context);
+    QJsonObject payload = object["payload"].toObject();
+    QJsonObject steps = payload["checklist"].toObject();
+    QJsonArray items = steps["_0"].toArray();
+    QJsonObject secondItem = items[1].toObject();
+    secondItem.insert("laterDueAt", "2025-03-03T09:00:00Z");
+    items.replace(1, secondItem);
+    steps.insert("_0", items);
+    payload.insert("checklist", steps);
+    object.insert("payload", payload);
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                       {"continuations", QJsonArray{object}},
+                                       {"recentlyDeleted", QJsonArray{}}})
+                 .toJson());
+
+    auto repository = open();
+    ASSERT_EQ(loaded(*repository), QList<Continuation>{cue});
+    Continuation changed = cue;
+    changed.returnedAt = clock.now();
+    changed.snoozedUntil.reset();
+    auto* checklist = changed.payload.as<ContinuationPayload::Checklist>();
+    checklist->items[1].isComplete = true;
+    checklist->items.prepend(ChecklistItem{QUuid::createUuid(), "Book", false, {}});
+    ASSERT_TRUE(await(repository->update(changed)));
+    changed.completedAt = clock.now();
+    ASSERT_TRUE(await(repository->updateAll({changed})));
+
+    EXPECT_EQ(loaded(*open()), QList<Continuation>{changed});
+    const QJsonObject written = QJsonDocument::fromJson(fileBytes())["continuations"][0].toObject();
+    EXPECT_EQ(written["laterPriority"], object["laterPriority"]);
+    EXPECT_EQ(written["context"]["laterTabGroup"], "Travel");
+    const QJsonArray writtenItems = written["payload"]["checklist"]["_0"].toArray();
+    ASSERT_EQ(writtenItems.size(), 3);
+    EXPECT_EQ(writtenItems[2]["laterDueAt"], "2025-03-03T09:00:00Z");
+    EXPECT_TRUE(writtenItems[2]["isComplete"].toBool());
+    EXPECT_FALSE(writtenItems[0].toObject().contains("laterDueAt"));
+    EXPECT_FALSE(written.contains("snoozedUntil"));
+
+    // A cue the program wrote itself is written in its own form after a change too.
+    const Continuation plain = note("Plain");
+    saved(*repository, plain);
+    Continuation plainChanged = plain;
+    plainChanged.returnedAt = clock.now();
+    ASSERT_TRUE(await(repository->update(plainChanged)));
+    EXPECT_TRUE(fileBytes().contains(ContinuationStore::encodedCue(plainChanged)));
+}
+
 // A file merged or edited by hand holds a note and a link with one identity. Both are kept, the
 // later under an identity of its own, so that writing one never replaces the other; the same
 // file always reads with the same identities.

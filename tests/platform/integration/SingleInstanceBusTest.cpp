@@ -406,6 +406,29 @@ TEST(SingleInstanceBus, aHandOverSentAgainIsAnsweredWithItsFirstAnswerAndCarried
     EXPECT_NE(identities[0].value(0), identities[0].value(1));
 }
 
+// The running copy takes a note and then stops (SIGSTOP, or a main thread held longer than its
+// sender asks): the sender learned at once that the note was taken, so it ends as one whose note
+// was handed over, never as one whose note "was not carried out", since the copy saves it once it
+// runs again.
+TEST(SingleInstanceBus, aSenderWhoseNoteWasTakenIsNotToldItWasNotWhenTheRunningCopyStops)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    int settlings = 0;
+    primary.instance.urlsReceivedToSettle = [&](const QList<QUrl>& urls, const QList<QUuid>&,
+                                                SingleInstance::Settled settled) {
+        ++settlings;
+        // Longer than every attempt of the sender together.
+        QThread::sleep(12);
+        settled(QStringList(urls.size()));
+    };
+    const HelperRun run = runHelperFully({"pinwell://leave?text=Water"});
+    EXPECT_EQ(run.status, handedOverStatus);
+    EXPECT_TRUE(run.refusals.isEmpty()) << run.refusals.join('\n').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settlings, 1);
+}
+
 // Calls of an earlier version of the program carry no identities: they are taken as before and
 // answered by their deadline with what was known then.
 TEST(SingleInstanceBus, aHandOverWithoutIdentitiesIsTakenAndAnsweredByItsDeadline)
