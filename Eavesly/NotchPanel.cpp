@@ -186,6 +186,7 @@ void NotchPanel::followManagement()
     if (out) {
         if (m_withdrawal)
             return;
+        detail::setMapsItself(windowHandle(), true);
         detail::withdrawWindow(window);
         m_withdrawal = new QTimer(this);
         m_withdrawal->setSingleShot(true);
@@ -207,6 +208,7 @@ void NotchPanel::finishWithdrawal()
         return;
     m_withdrawal->deleteLater();
     m_withdrawal = nullptr;
+    detail::setMapsItself(windowHandle(), false);
     const xcb_window_t window = xcb_window_t(winId());
     detail::setOverrideRedirect(window, m_outOfManager);
     if (!m_outOfManager)

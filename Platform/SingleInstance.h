@@ -14,8 +14,9 @@ namespace pinwell::platform {
 enum class InstanceClaim {
     primary,    // this process is the one instance; later processes hand it their URLs
     handedOver, // an instance already runs and took this process's URLs: this process ends
-    // An instance runs (it owns the name) but did not take the URLs, asked again and again: this
-    // process ends too, saying that they were not carried out; it never runs beside it.
+    // An instance runs (it owns the name) but did not take the URLs, asked again and again (or
+    // each one asked ended before it answered, another owning the name by then): this process
+    // ends too, saying that they were not carried out; it never runs beside it.
     unanswered,
     unavailable // none of these (no session bus): run on its own
 };

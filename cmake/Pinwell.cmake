@@ -239,6 +239,7 @@ function(pinwell_test)
     return()
   endif()
   # A journey's waits stretch with the machine's load (up to six times): so does its timeout.
+  # The journey is told its timeout, and ends its waits a little before it (tests/support/e2e).
   set(timeout 120)
   if(ARG_E2E)
     set(timeout 480)
@@ -248,13 +249,15 @@ function(pinwell_test)
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${unit_filter}"
       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}
+      ENVIRONMENT_MODIFICATION PINWELL_TEST_TIMEOUT=set:${timeout}
       PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(ARG_LONG_SUITES)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${long_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900 PROCESSORS ${ARG_PROCESSORS})
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900
+      ENVIRONMENT_MODIFICATION PINWELL_TEST_TIMEOUT=set:900 PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

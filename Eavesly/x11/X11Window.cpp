@@ -2,6 +2,8 @@
 
 #include "Platform/x11/X11Connection.h"
 
+#include <QWindow>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -79,6 +81,12 @@ void withdrawWindow(xcb_window_t window)
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&notice));
     });
+}
+
+void setMapsItself(QWindow* window, bool mapsItself)
+{
+    if (window)
+        window->setProperty(pinwell::platform::x11MapsItselfProperty, mapsItself);
 }
 
 void setOverrideRedirect(xcb_window_t window, bool bypass)

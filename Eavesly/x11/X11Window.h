@@ -7,6 +7,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+class QWindow;
+
 namespace eavesly::detail {
 
 // Window-manager hints of a notch panel: above other windows, on every workspace, in neither
@@ -51,6 +53,9 @@ bool windowManagerRuns();
 // Hands a mapped window back from its window manager (ICCCM's withdrawal): unmapped, then the
 // manager lets it go and puts it back on the root window.
 void withdrawWindow(xcb_window_t window);
+// Marks `window` as mapping itself while it leaves its window manager, so that nothing else of
+// the program maps it again meanwhile.
+void setMapsItself(QWindow* window, bool mapsItself);
 // Whether window managers leave the window alone (override-redirect): it then stacks itself.
 // Takes effect when the window is next mapped.
 void setOverrideRedirect(xcb_window_t window, bool bypass);

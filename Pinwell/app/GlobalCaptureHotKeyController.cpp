@@ -2,6 +2,7 @@
 
 #include "Pinwell/app/EditCommand.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
 #include "Platform/GlobalHotKeys.h"
 
 #include <QPointer>
@@ -44,9 +45,9 @@ GlobalCaptureHotKeyController::GlobalCaptureHotKeyController(PinwellPreferences&
     m_preferences.setShortcutError(registerShortcuts(m_preferences.shortcuts()));
     QPointer<GlobalCaptureHotKeyController> self(this);
     m_preferences.validateShortcuts =
-        [self](const ShortcutMap& candidate) -> std::optional<QString> {
+        [self](const ShortcutMap& candidate) -> std::optional<LocalizedMessage> {
         if (!self)
-            return QStringLiteral("Shortcut registration is unavailable.");
+            return LocalizedMessage("Shortcut registration is unavailable.");
         return self->validateCandidate(candidate);
     };
     connect(&m_preferences, &PinwellPreferences::isRecordingShortcutChanged, this,
@@ -81,12 +82,12 @@ QString GlobalCaptureHotKeyController::refusalTemplate(Action action)
                           "app. Choose another shortcut.");
 }
 
-QString GlobalCaptureHotKeyController::refusalText(Action action, const CueShortcut& shortcut)
+LocalizedMessage GlobalCaptureHotKeyController::refusal(Action action, const CueShortcut& shortcut)
 {
-    return refusalTemplate(action).replace(QStringLiteral("{0}"), shortcut.displayString());
+    return LocalizedMessage::filled(refusalTemplate(action), {shortcutMessage(shortcut)});
 }
 
-std::optional<QString>
+std::optional<LocalizedMessage>
 GlobalCaptureHotKeyController::registerShortcuts(const ShortcutMap& shortcuts)
 {
     for (const ActionRow& row : actions) {
@@ -98,7 +99,7 @@ GlobalCaptureHotKeyController::registerShortcuts(const ShortcutMap& shortcuts)
                                 : platform::HotKeyRegistration::unavailable;
         if (answer != platform::HotKeyRegistration::registered) {
             unregisterAll();
-            return refusalText(row.action, *found);
+            return refusal(row.action, *found);
         }
         m_registered.append(row.action);
     }
@@ -111,24 +112,24 @@ void GlobalCaptureHotKeyController::unregisterAll()
         m_hotKeys.unregisterHotKey(id);
 }
 
-std::optional<QString>
+std::optional<LocalizedMessage>
 GlobalCaptureHotKeyController::validateCandidate(const ShortcutMap& candidate)
 {
     unregisterAll();
-    const std::optional<QString> refusal = registerShortcuts(candidate);
-    if (!refusal) {
+    const std::optional<LocalizedMessage> refused = registerShortcuts(candidate);
+    if (!refused) {
         if (m_suspended)
             unregisterAll();
         return std::nullopt;
     }
     unregisterAll();
     if (m_suspended)
-        return refusal;
+        return refused;
     // The stored set may have been taken meanwhile; then no hot key works, and the person must
     // hear of it as well.
     if (const auto restoring = registerShortcuts(m_preferences.shortcuts()))
-        return *refusal + QLatin1Char('\n') + *restoring;
-    return refusal;
+        return LocalizedMessage::lines({*refused, *restoring});
+    return refused;
 }
 
 void GlobalCaptureHotKeyController::recordingChanged(bool recording)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
 #include "Pinwell/model/CueShortcut.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class GlobalHotKeys;
 // composer, open the dashboard, search cues, pause or resume. It registers the stored shortcuts
 // as global hot keys, tries a new set against the desktop before the preferences accept it,
 // registers nothing while the settings record a shortcut, and publishes the outcome of every
-// attempt in the preferences' `shortcutError` (English). Main thread only.
+// attempt in the preferences' `shortcutError`. Main thread only.
 class GlobalCaptureHotKeyController : public QObject {
     Q_OBJECT
 public:
@@ -45,12 +46,12 @@ public:
     std::function<void()> releaseHeldKeys;
 
     // Registers every shortcut of `shortcuts` that belongs to an action. On the first refusal
-    // everything registered so far is released again and the refusal's text is answered.
-    std::optional<QString> registerShortcuts(const ShortcutMap& shortcuts);
+    // everything registered so far is released again and the refusal is answered.
+    std::optional<LocalizedMessage> registerShortcuts(const ShortcutMap& shortcuts);
     void unregisterAll();
     // The preferences' last check of a candidate set: none when the desktop takes it (it stays
     // registered), else the refusal, with the stored set registered again.
-    std::optional<QString> validateCandidate(const ShortcutMap& candidate);
+    std::optional<LocalizedMessage> validateCandidate(const ShortcutMap& candidate);
     void recordingChanged(bool recording);
     // A press of a registered hot key.
     void handleHotKey(quint32 id);
@@ -62,9 +63,10 @@ public:
     // combination ("Open composer: {0} is unavailable or reserved by another app. Choose another
     // shortcut."), so that the shown sentence is looked up whole.
     static QString refusalTemplate(Action action);
-    // The template filled in: "Open composer: Shift+Super+K is unavailable or reserved by another
-    // app. Choose another shortcut."
-    static QString refusalText(Action action, const CueShortcut& shortcut);
+    // The template filled in, the combination's keys named in the language shown: "Open
+    // composer: Shift+Super+K is unavailable or reserved by another app. Choose another
+    // shortcut." ("Editor öffnen: Umschalt+Super+K ist nicht verfügbar …" in German).
+    static LocalizedMessage refusal(Action action, const CueShortcut& shortcut);
 
 private:
     // Performs the action of `id`; false when the press did nothing.

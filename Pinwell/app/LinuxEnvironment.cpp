@@ -19,6 +19,7 @@
 #include "Platform/linux/QtSoundOutput.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
 #include "Platform/linux/X11ShortcutKeyboard.h"
+#include "Platform/linux/X11ShownWindowKeeper.h"
 #include "Platform/linux/X11SystemTrayHost.h"
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
@@ -72,6 +73,7 @@ struct LinuxEnvironment::Backends {
     platform::XdgAutostartEntry loginItem;
     platform::X11ShortcutKeyboard shortcutKeyboard;
     platform::X11SystemTrayHost trayHost;
+    platform::X11ShownWindowKeeper shownWindows;
     std::unique_ptr<PillSurfacesFactory> pillSurfaces = makeScreenPillSurfacesFactory(
         language, workspace, systemEvents, clock, fileBookmarks, hotKeys);
 };

@@ -109,9 +109,13 @@ MatchableCues::Entry& MatchableCues::entryFor(const Continuation& cue)
 
 std::optional<ContextMatch> MatchableCues::match(const Continuation& cue, const Place& place)
 {
-    Entry& entry = entryFor(cue);
+    // A place without the key the cue's rule needs (no window in front, an application without
+    // an address) matches none of its cues: their keys are not made only to learn that.
     const std::optional<QString>& placeKey = gateKeyOf(gateOf(cue.wakeScope), place);
-    if (!entry.gateKey || !placeKey || *entry.gateKey != *placeKey) {
+    if (!placeKey)
+        return std::nullopt;
+    Entry& entry = entryFor(cue);
+    if (!entry.gateKey || *entry.gateKey != *placeKey) {
         entry.whole.reset();
         return std::nullopt;
     }

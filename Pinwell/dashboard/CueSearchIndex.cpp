@@ -8,15 +8,22 @@
 
 namespace pinwell {
 
+// One pass over all the texts: each place where the needle's first character stands (found a
+// block at a time) is compared, and counts only when the needle ends within the same text.
 bool CueSearchIndex::Entry::contains(QStringView foldedNeedle) const
 {
+    if (foldedNeedle.isEmpty())
+        return !ends.isEmpty(); // as an empty text is found in any other
     const QStringView all(folded);
-    qsizetype start = 0;
-    for (const int end : ends) {
-        if (end - start >= foldedNeedle.size() &&
-            all.sliced(start, end - start).contains(foldedNeedle))
+    const qsizetype length = foldedNeedle.size();
+    const QChar first = foldedNeedle.front();
+    qsizetype text = 0;
+    for (qsizetype at = all.indexOf(first); at >= 0 && at + length <= all.size();
+         at = all.indexOf(first, at + 1)) {
+        while (ends[text] <= at)
+            ++text;
+        if (at + length <= ends[text] && all.sliced(at, length) == foldedNeedle)
             return true;
-        start = end;
     }
     return false;
 }

@@ -1,8 +1,7 @@
 #include "Pinwell/languages/LocalizedMessage.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-
-#include <QStringList>
+#include "Pinwell/languages/ToolkitTranslation.h"
 
 namespace pinwell {
 
@@ -33,16 +32,37 @@ LocalizedMessage LocalizedMessage::sentences(std::vector<LocalizedMessage> parts
     return message;
 }
 
-QString LocalizedMessage::text(const std::function<QString(const QString&)>& lookup) const
+LocalizedMessage LocalizedMessage::lines(std::vector<LocalizedMessage> parts)
+{
+    LocalizedMessage message;
+    message.m_kind = Kind::lines;
+    message.m_parts = std::move(parts);
+    return message;
+}
+
+LocalizedMessage LocalizedMessage::keys(QStringList englishNames)
+{
+    LocalizedMessage message;
+    message.m_kind = Kind::keys;
+    message.m_keys = std::move(englishNames);
+    return message;
+}
+
+QString LocalizedMessage::text(const std::function<QString(const QString&)>& lookup,
+                               const std::function<QString(const QStringList&)>& combination) const
 {
     QStringList parts;
     for (const LocalizedMessage& part : m_parts)
-        parts.append(part.text(lookup));
+        parts.append(part.text(lookup, combination));
     switch (m_kind) {
     case Kind::verbatim:
         return m_text;
     case Kind::sentences:
         return parts.join(QLatin1Char(' '));
+    case Kind::lines:
+        return parts.join(QLatin1Char('\n'));
+    case Kind::keys:
+        return combination(m_keys);
     case Kind::key:
         break;
     }
@@ -52,7 +72,16 @@ QString LocalizedMessage::text(const std::function<QString(const QString&)>& loo
 
 QString LocalizedMessage::text(const LanguageStore& store) const
 {
-    return text([&store](const QString& english) { return store.lookup(english); });
+    return text([&store](const QString& english) { return store.lookup(english); },
+                [&store](const QStringList& names) {
+                    return store.textForm().leftToRightRun(
+                        ToolkitTranslation::keyCombination(names, store.effectiveLanguage()));
+                });
+}
+
+QString LocalizedMessage::text(const std::function<QString(const QString&)>& lookup) const
+{
+    return text(lookup, [](const QStringList& names) { return names.join(QLatin1Char('+')); });
 }
 
 QString LocalizedMessage::english() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,8 @@ class LanguageStore;
 // - a template ("Pinwell could not open {0}. {1}"), looked up, whose placeholders hold messages
 //   of their own;
 // - outside text (a file's name), shown as it is;
-// - sentences one after another, each looked up on its own.
+// - a key combination, its keys named as the toolkit names them in the language ("Umschalt+K");
+// - sentences one after another, or on lines of their own, each looked up on its own.
 class LocalizedMessage {
 public:
     LocalizedMessage() = default;
@@ -25,10 +27,14 @@ public:
     static LocalizedMessage verbatim(QString text);
     static LocalizedMessage filled(QString englishTemplate, std::vector<LocalizedMessage> values);
     static LocalizedMessage sentences(std::vector<LocalizedMessage> parts);
+    static LocalizedMessage lines(std::vector<LocalizedMessage> parts);
+    // The English names of a combination's keys in the order they are written ("Shift", "Super",
+    // "K"); shown joined by "+", as one left-to-right run in right-to-left text.
+    static LocalizedMessage keys(QStringList englishNames);
 
     // The message in the language of `store`.
     QString text(const LanguageStore& store) const;
-    // The message with every key given to `lookup`.
+    // The message with every catalog key given to `lookup`; key combinations in English.
     QString text(const std::function<QString(const QString&)>& lookup) const;
     // The message in English.
     QString english() const;
@@ -45,11 +51,17 @@ public:
     }
 
 private:
-    enum class Kind { key, verbatim, sentences };
+    enum class Kind { key, verbatim, sentences, lines, keys };
+
+    // The message with every catalog key given to `lookup` and every key combination to
+    // `combination`.
+    QString text(const std::function<QString(const QString&)>& lookup,
+                 const std::function<QString(const QStringList&)>& combination) const;
 
     Kind m_kind = Kind::key;
     QString m_text;                        // the key or template; the outside text
-    std::vector<LocalizedMessage> m_parts; // the template's values; the sentences
+    std::vector<LocalizedMessage> m_parts; // the template's values; the sentences or lines
+    QStringList m_keys;                    // the names of a combination's keys
 };
 
 } // namespace pinwell

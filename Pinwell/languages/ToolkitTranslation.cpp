@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 
 namespace pinwell {
@@ -21,6 +22,24 @@ public:
         return QTranslator::translate(context, source, disambiguation, count);
     }
 };
+
+// The toolkit's translations, loaded once per language and kept, for naming keys in a language
+// other than the installed one; none for a language Qt does not translate.
+const QTranslator* keyNameTranslator(AppLanguage language)
+{
+    static QHash<int, std::shared_ptr<QTranslator>> loaded;
+    const auto found = loaded.constFind(int(language));
+    if (found != loaded.constEnd())
+        return found->get();
+    std::shared_ptr<QTranslator> translation;
+    if (const QString file = ToolkitTranslation::catalogName(language); !file.isEmpty()) {
+        auto candidate = std::make_shared<QTranslator>();
+        if (candidate->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            translation = std::move(candidate);
+    }
+    loaded.insert(int(language), translation);
+    return translation.get();
+}
 
 } // namespace
 
@@ -60,6 +79,19 @@ QString ToolkitTranslation::catalogName(AppLanguage language)
         break;
     }
     return {};
+}
+
+QString ToolkitTranslation::keyCombination(const QStringList& englishNames, AppLanguage language)
+{
+    const QTranslator* translation = keyNameTranslator(language);
+    QStringList shown;
+    for (const QString& english : englishNames) {
+        const QString named =
+            translation ? translation->translate("QShortcut", english.toUtf8().constData())
+                        : QString();
+        shown.append(named.isEmpty() ? english : named);
+    }
+    return shown.join(QLatin1Char('+'));
 }
 
 void ToolkitTranslation::install()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
 
     // The name of Qt's translation file for `language` ("qtbase_zh_CN"); empty when it has none.
     static QString catalogName(AppLanguage language);
+    // The names of a combination's keys ("Shift", "Super", "K") as the toolkit writes them in
+    // `language`, joined by "+" ("Umschalt+Super+K" in German); a name the toolkit does not
+    // translate stays as it is. Main thread only.
+    static QString keyCombination(const QStringList& englishNames, AppLanguage language);
 
 private:
     void install();

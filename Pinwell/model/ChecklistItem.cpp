@@ -40,7 +40,7 @@ void writeJson(const ChecklistItem& item, JsonTextWriter& w)
 template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
-    ChecklistItem item;
+    ChecklistItem item{.id = QUuid()}; // the stored identity replaces it
     r.required(QStringLiteral("id"), item.id);
     r.required(QStringLiteral("text"), item.text);
     r.required(QStringLiteral("isComplete"), item.isComplete);

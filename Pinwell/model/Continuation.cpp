@@ -111,7 +111,8 @@ void writeJson(const Continuation& cue, JsonTextWriter& w)
 template <> Decoded<Continuation> fromJson<Continuation>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
-    Continuation cue;
+    // The stored identity replaces it: none is made to be thrown away (ten thousand at a start).
+    Continuation cue{.id = QUuid()};
     r.required(QStringLiteral("id"), cue.id);
     r.required(QStringLiteral("context"), cue.context);
     r.optional(QStringLiteral("contextKey"), cue.contextKey);

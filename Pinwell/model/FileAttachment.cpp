@@ -41,7 +41,7 @@ template <>
 Decoded<FileAttachment> fromJson<FileAttachment>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
-    FileAttachment attachment;
+    FileAttachment attachment{.id = QUuid()}; // the stored identity replaces it
     r.required(QStringLiteral("id"), attachment.id);
     r.required(QStringLiteral("displayName"), attachment.displayName);
     r.required(QStringLiteral("originalPath"), attachment.originalPath);

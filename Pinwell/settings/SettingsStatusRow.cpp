@@ -65,4 +65,10 @@ void SettingsStatusRow::setText(const QString& text)
     nameForAccessibility();
 }
 
+void SettingsStatusRow::setMessage(const LocalizedMessage& message)
+{
+    m_text->setMessage(message);
+    nameForAccessibility();
+}
+
 } // namespace pinwell

@@ -8,6 +8,7 @@ namespace pinwell {
 
 class HugeiconView;
 class LanguageStore;
+class LocalizedMessage;
 class SettingsText;
 
 // A status line: a glyph and a text, 8 pixels apart, in grey880 when emphasised and grey600
@@ -21,6 +22,7 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    void setMessage(const LocalizedMessage& message);
     void setIcon(Hugeicon icon);
     bool isEmphasized() const { return m_emphasized; }
     void setEmphasized(bool emphasized);

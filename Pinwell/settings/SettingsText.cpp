@@ -28,6 +28,15 @@ void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
     m_filling.reset();
+    m_message.reset();
+    relabel();
+}
+
+void SettingsText::setMessage(const LocalizedMessage& message)
+{
+    m_source = message.english();
+    m_filling.reset();
+    m_message = message;
     relabel();
 }
 
@@ -41,6 +50,7 @@ void SettingsText::setTemplate(const QString& english, const QStringList& values
 {
     m_source = english;
     m_lookup = Lookup::localized;
+    m_message.reset();
     m_filling = values;
     m_fillingLookup = valueLookup;
     relabel();
@@ -118,6 +128,10 @@ int SettingsText::heightForWidth(int width) const
 
 void SettingsText::relabel()
 {
+    if (m_message) {
+        setText(m_message->text(m_language));
+        return;
+    }
     if (m_filling) {
         QStringList values = *m_filling;
         if (m_fillingLookup == Lookup::localized)

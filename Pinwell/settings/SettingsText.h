@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
+    // Shows a message kept as catalog keys, in the language shown; its English is the source.
+    void setMessage(const LocalizedMessage& message);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
     // The same with "{0}", "{1}", … replaced by the values in order; values that are English
@@ -56,6 +59,7 @@ private:
     QString m_source;
     Lookup m_lookup;
     std::optional<QStringList> m_filling;
+    std::optional<LocalizedMessage> m_message;
     Lookup m_fillingLookup = Lookup::verbatim;
     std::optional<int> m_oneLineWidth;
 };

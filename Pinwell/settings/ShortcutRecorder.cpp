@@ -103,12 +103,12 @@ quint64 shortcutModifiers(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-std::optional<QString> shortcutKeyWarning(quint64 modifiers, const QString& key)
+std::optional<LocalizedMessage> shortcutKeyWarning(quint64 modifiers, const QString& key)
 {
     if (!(modifiers & CueShortcut::countedModifiers))
-        return QStringLiteral("At least one modifier is required.");
+        return LocalizedMessage("At least one modifier is required.");
     if (!isOneCharacter(key) || !isSingleLetterOrNumber(key))
-        return QStringLiteral("Use a letter or number with a modifier.");
+        return LocalizedMessage("Use a letter or number with a modifier.");
     return std::nullopt;
 }
 
@@ -360,7 +360,7 @@ bool ShortcutRecorder::commit(const std::optional<CueShortcut>& shortcut)
 }
 
 void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
-                                const std::optional<QString>& warning)
+                                const std::optional<LocalizedMessage>& warning)
 {
     m_liveKeys.clear();
     for (const ModifierName& entry : modifierNames) {
@@ -372,9 +372,9 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     m_warning = warning;
     const QString recording = QStringLiteral("Recording…");
     setText(m_liveKeys.isEmpty() ? store().lookup(recording) : m_liveKeys.join(QLatin1Char(' ')));
-    setPlainToolTip(this, warning ? store().lookup(recording) + QLatin1Char(' ') +
-                                        store().lookup(*warning)
-                                  : store().lookup(recording));
+    setPlainToolTip(this,
+                    warning ? store().lookup(recording) + QLatin1Char(' ') + warning->text(store())
+                            : store().lookup(recording));
     setAccessibleDescription(text());
     if (onFeedback)
         onFeedback(true, warning);

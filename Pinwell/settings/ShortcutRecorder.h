@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedMessage.h"
 #include "Pinwell/model/CueShortcut.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
@@ -52,13 +53,13 @@ public:
     QString valueTitle() const { return m_valueTitle; }
     // The key caps shown while recording, modifiers first.
     const QStringList& liveKeys() const { return m_liveKeys; }
-    const std::optional<QString>& warning() const { return m_warning; }
+    const std::optional<LocalizedMessage>& warning() const { return m_warning; }
 
     void startRecording();
     void stopRecording();
 
     // Told whenever recording starts, ends or its warning changes; the row shows it.
-    std::function<void(bool recording, const std::optional<QString>& warning)> onFeedback;
+    std::function<void(bool recording, const std::optional<LocalizedMessage>& warning)> onFeedback;
 
     QSize sizeHint() const override { return {fittingWidth(), fixedHeight}; }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
@@ -88,7 +89,8 @@ private:
     void keyDown(const QKeyEvent& event);
     void keyUp(const QKeyEvent& event);
     void modifierChanged(const QKeyEvent& event, bool pressed);
-    void showLive(quint64 modifiers, const QString& key, const std::optional<QString>& warning);
+    void showLive(quint64 modifiers, const QString& key,
+                  const std::optional<LocalizedMessage>& warning);
     bool commit(const std::optional<CueShortcut>& shortcut);
     Qt::Key unmodifiedKey(const QKeyEvent& event) const;
     void paintKeyCaps(QPainter& painter, qreal emphasis) const;
@@ -101,12 +103,12 @@ private:
     quint64 m_heldModifiers = 0;
     std::optional<HeldKey> m_heldPrimary;
     QStringList m_liveKeys;
-    std::optional<QString> m_warning;
+    std::optional<LocalizedMessage> m_warning;
 };
 
 // The counted modifier flags of the toolkit's modifiers (Meta is the Super key).
 quint64 shortcutModifiers(Qt::KeyboardModifiers modifiers);
 // The refusal of a key pressed with `modifiers`, in the preferences' words, or none.
-std::optional<QString> shortcutKeyWarning(quint64 modifiers, const QString& key);
+std::optional<LocalizedMessage> shortcutKeyWarning(quint64 modifiers, const QString& key);
 
 } // namespace pinwell

@@ -163,11 +163,11 @@ QWidget* ShortcutSettingsPage::shortcutRow(CueShortcutAction action)
     column->addWidget(warning);
     // The row follows the recorder after the recorder's own event has been handled.
     QPointer<QWidget> guard(row);
-    recorder->onFeedback = [guard, recording, warning](bool active,
-                                                       const std::optional<QString>& text) {
+    recorder->onFeedback = [guard, recording,
+                            warning](bool active, const std::optional<LocalizedMessage>& text) {
         QTimer::singleShot(0, guard, [guard, recording, warning, active, text] {
             recording->setVisible(active);
-            warning->setSourceText(text.value_or(QString()));
+            warning->setMessage(text.value_or(LocalizedMessage()));
             warning->setVisible(active && text.has_value());
         });
     };
@@ -236,8 +236,8 @@ QWidget* ShortcutSettingsPage::browserGroup()
 void ShortcutSettingsPage::showShortcutError()
 {
     const PinwellPreferences& preferences = m_services.preferences;
-    const std::optional<QString>& error = preferences.shortcutError();
-    m_error->setText(error.value_or(QString()));
+    const std::optional<LocalizedMessage>& error = preferences.shortcutError();
+    m_error->setMessage(error.value_or(LocalizedMessage()));
     m_error->setVisible(error && !preferences.isRecordingShortcut());
 }
 

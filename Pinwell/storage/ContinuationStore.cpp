@@ -199,7 +199,8 @@ Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
     const qsizetype chunks =
         array.size() < 1024 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
     const qsizetype step = (array.size() + chunks - 1) / chunks;
-    QList<Continuation> cues(array.size());
+    // Places for the decoded cues, each to be overwritten: made without an identity of their own.
+    QList<Continuation> cues(array.size(), Continuation{.id = QUuid()});
     Continuation* places = cues.data();
     std::vector<std::optional<DecodeError>> errors{std::size_t(chunks)};
     auto decodeChunk = [&](qsizetype c) {

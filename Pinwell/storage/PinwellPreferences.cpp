@@ -325,7 +325,7 @@ void PinwellPreferences::setIsRecordingShortcut(bool value)
     publish(m_isRecordingShortcut, value, &PinwellPreferences::isRecordingShortcutChanged);
 }
 
-void PinwellPreferences::setShortcutError(const std::optional<QString>& value)
+void PinwellPreferences::setShortcutError(const std::optional<LocalizedMessage>& value)
 {
     publish(m_shortcutError, value, &PinwellPreferences::shortcutErrorChanged);
 }
@@ -526,11 +526,11 @@ bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
 {
     for (const CueShortcut& shortcut : shortcuts) {
         if (!(shortcut.modifiers & CueShortcut::countedModifiers)) {
-            setShortcutError(QString("At least one modifier is required."));
+            setShortcutError(LocalizedMessage("At least one modifier is required."));
             return false;
         }
         if (!isOneCharacter(shortcut.key) || !isSingleLetterOrNumber(shortcut.key)) {
-            setShortcutError(QString("Use a letter or number with a modifier."));
+            setShortcutError(LocalizedMessage("Use a letter or number with a modifier."));
             return false;
         }
     }
@@ -541,7 +541,7 @@ bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
                                       .arg(shortcut.modifiers & CueShortcut::countedModifiers);
         if (signatures.contains(signature)) {
             setShortcutError(
-                QString("That shortcut is already assigned to another Pinwell action."));
+                LocalizedMessage("That shortcut is already assigned to another Pinwell action."));
             return false;
         }
         signatures.insert(signature);

@@ -2,6 +2,7 @@
 
 #include "Eavesly/NotchPlacement.h"
 #include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/languages/LocalizedMessage.h"
 #include "Pinwell/model/CaptureHint.h"
 #include "Pinwell/model/CueShortcut.h"
 #include "Pinwell/model/NotchAnimationStyle.h"
@@ -99,8 +100,8 @@ class PinwellPreferences : public QObject {
                    NOTIFY automaticLinkPreviewsChanged)
     Q_PROPERTY(bool isRecordingShortcut READ isRecordingShortcut WRITE setIsRecordingShortcut NOTIFY
                    isRecordingShortcutChanged)
-    Q_PROPERTY(std::optional<QString> shortcutError READ shortcutError WRITE setShortcutError NOTIFY
-                   shortcutErrorChanged)
+    Q_PROPERTY(std::optional<pinwell::LocalizedMessage> shortcutError READ shortcutError WRITE
+                   setShortcutError NOTIFY shortcutErrorChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLoginValue NOTIFY
                    launchAtLoginChanged)
     Q_PROPERTY(std::optional<QString> launchAtLoginError READ launchAtLoginError NOTIFY
@@ -261,11 +262,12 @@ public:
     // Working state of the settings screens; never stored.
     bool isRecordingShortcut() const { return m_isRecordingShortcut; }
     void setIsRecordingShortcut(bool value);
-    // The English text of the last refused shortcut change or hot-key registration.
-    const std::optional<QString>& shortcutError() const { return m_shortcutError; }
-    void setShortcutError(const std::optional<QString>& value);
-    // An extra check run last before a shortcut set is accepted: a refusal text, or nothing.
-    std::function<std::optional<QString>(const ShortcutMap&)> validateShortcuts;
+    // Why the last shortcut change or hot-key registration was refused, kept as catalog keys so
+    // that it reads in the language shown.
+    const std::optional<LocalizedMessage>& shortcutError() const { return m_shortcutError; }
+    void setShortcutError(const std::optional<LocalizedMessage>& value);
+    // An extra check run last before a shortcut set is accepted: a refusal, or nothing.
+    std::function<std::optional<LocalizedMessage>(const ShortcutMap&)> validateShortcuts;
 
     // Whether the autostart entry is in place. Assigning changes only the published value; the
     // entry changes through setLaunchAtLogin.
@@ -403,7 +405,7 @@ private:
     pinwell::ShortcutMap m_shortcuts{};
     bool m_automaticLinkPreviews{};
     bool m_isRecordingShortcut = false;
-    std::optional<QString> m_shortcutError;
+    std::optional<LocalizedMessage> m_shortcutError;
     bool m_launchAtLogin = false;
     std::optional<QString> m_launchAtLoginError;
 };

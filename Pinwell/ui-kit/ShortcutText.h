@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/languages/LocalizedMessage.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -19,6 +20,9 @@ QString shortcutText(const QKeySequence& keys, AppLanguage language);
 
 // A shortcut the person chose ("Umschalt+Super+K" in German), its keys named as above.
 QString shortcutText(const CueShortcut& shortcut, const LanguageStore& language);
+// The same kept as a message, for a sentence that names the shortcut and must follow a change of
+// language while it is shown.
+LocalizedMessage shortcutMessage(const CueShortcut& shortcut);
 
 // One modifier's name on its own ("Strg" for Ctrl in German), for a gesture such as Ctrl and the
 // scroll wheel.

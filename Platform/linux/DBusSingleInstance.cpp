@@ -242,15 +242,26 @@ Claim DBusSingleInstance::claim(const QList<QUrl>& urls, const QList<QUuid>& ide
     if (!m_connection.isConnected())
         return {InstanceClaim::unavailable, {}};
     const auto [texts, identityTexts] = handedOverTexts(urls, identities);
-    // Twice: the instance may end between our failed claim of the name and our call.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (becomePrimary())
+    // Again while the instance ends between our failed claim of the name and our call, and
+    // another has taken the name by then (copies killed while starts race for it).
+    for (int attempt = 0; attempt < claimAttempts; ++attempt) {
+        switch (becomePrimary()) {
+        case Registration::registered:
             return {InstanceClaim::primary, {}};
+        case Registration::refused: // the bus lets no process of ours own the name
+            return {InstanceClaim::unavailable, {}};
+        case Registration::ownedElsewhere:
+            break;
+        }
         Claim handed = handOver(texts, identityTexts);
         if (handed.outcome != InstanceClaim::unavailable)
             return handed;
     }
-    return {InstanceClaim::unavailable, {}};
+    // Never reached an instance, though one owned the name each time: this process does not run
+    // beside it, out of reach of the later starts.
+    if (!m_connection.isConnected())
+        return {InstanceClaim::unavailable, {}};
+    return {InstanceClaim::unanswered, {}};
 }
 
 Claim DBusSingleInstance::handOverToRunning(const QList<QUrl>& urls, const QList<QUuid>& identities)
@@ -277,7 +288,7 @@ DBusSingleInstance::handedOverTexts(const QList<QUrl>& urls, const QList<QUuid>&
     return {texts, identityTexts};
 }
 
-bool DBusSingleInstance::becomePrimary()
+DBusSingleInstance::Registration DBusSingleInstance::becomePrimary()
 {
     // The object is in place before the name is, so no call can arrive without it.
     auto receiver = std::make_unique<Receiver>(
@@ -286,7 +297,7 @@ bool DBusSingleInstance::becomePrimary()
             deliverHandOver(texts, identities, std::move(settled));
         });
     if (!m_connection.registerVirtualObject(QLatin1String(objectPath), receiver.get()))
-        return false;
+        return Registration::refused;
     QDBusConnectionInterface* bus = m_connection.interface();
     bus->setTimeout(int(m_timeout.count()));
     const auto reply =
@@ -294,10 +305,10 @@ bool DBusSingleInstance::becomePrimary()
                              QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         m_connection.unregisterObject(QLatin1String(objectPath));
-        return false;
+        return reply.isValid() ? Registration::ownedElsewhere : Registration::refused;
     }
     m_receiver = std::move(receiver);
-    return true;
+    return Registration::registered;
 }
 
 bool DBusSingleInstance::instanceRuns() const

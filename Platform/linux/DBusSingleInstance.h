@@ -47,6 +47,9 @@ public:
     // How long a sender keeps asking about a hand-over that was taken and is not yet carried
     // out; past that it ends as one whose commands were taken, and the program tells the rest.
     static constexpr std::chrono::seconds carryingOutWait{30};
+    // How often a start tries to own the name or hand over to the instance that owns it, when
+    // each instance it calls has ended and another owns the name by then.
+    static constexpr int claimAttempts = 10;
     // How many hand-overs the primary remembers its answers for.
     static constexpr qsizetype rememberedHandOvers = 1024;
 
@@ -73,7 +76,9 @@ private:
     // The URLs as sent, with their identities as sent.
     static std::pair<QStringList, QStringList> handedOverTexts(const QList<QUrl>& urls,
                                                                const QList<QUuid>& identities);
-    bool becomePrimary();
+    // Whether this process now owns the name, another does, or the bus refused it.
+    enum class Registration { registered, ownedElsewhere, refused };
+    Registration becomePrimary();
     bool instanceRuns() const;
     // handedOver, unanswered, or unavailable when no instance owns the name any more.
     Claim handOver(const QStringList& texts, const QStringList& identities);

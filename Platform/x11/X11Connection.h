@@ -59,6 +59,10 @@ xcb_atom_t internX11Atom(xcb_connection_t* connection, const char* name);
 void sendX11RootMessage(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                         std::array<quint32, 3> data);
 
+// The dynamic property of a QWindow that unmaps and maps itself on purpose (a window leaving the
+// window manager for a while): while it is true, nothing else maps the window again.
+inline constexpr const char* x11MapsItselfProperty = "pinwellMapsItself";
+
 // The connection the Qt application draws its windows on; null when Qt does not run on X11 (the
 // offscreen platform of the unit tests, a pure Wayland session).
 xcb_connection_t* applicationX11Connection();

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace pinwell::bench;
 using namespace pinwell::e2e;
@@ -25,39 +26,59 @@ bool started(benchmark::State& state, PrivateDesktop& desktop)
 
 } // namespace
 
-// From the start of the program, on one core, with 10,000 stored cues, until its icon shows in
-// the tray panel and its pill is mapped at the top centre of the screen.
+// From the start of the program, on one core, with 10,000 stored cues of every kind, until its
+// icon shows in the tray panel and its pill is mapped at the top centre of the screen (the time,
+// and "cpu_s_shown": the program's CPU time by then); and its CPU time once the cues are loaded
+// and it has gone quiet ("cpu_s_settled"), which is what the start costs. With PINWELL_BEFORE
+// the other build is started too, in turn, and its counters end in "_before".
 static void BM_StartUntilTrayIconAndPillWith10000Cues(benchmark::State& state)
 {
     PrivateDesktop desktop;
     if (!started(state, desktop))
         return;
     writeFinishedOnboarding(desktop.home());
-    writeCues(desktop.home(), 10'000);
+    writeManyCues(desktop.home(), 10'000);
+    const QList<MeasuredProgram> programs = measuredPrograms(QStringLiteral(PINWELL_BINARY));
+    std::map<std::string, double> sums;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        ServiceProcess& pinwell = desktop.launch(
-            QStringLiteral("pinwell"), QStringLiteral("taskset"),
-            {QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(PINWELL_BINARY)});
-        bool hasIcon = false;
-        bool hasPill = false;
-        waitUntil(
-            [&] {
-                hasIcon = hasIcon || desktop.trayIcon(pinwell.pid()).has_value();
-                hasPill = hasPill || !pillsOf(desktop.x(), pinwell.pid()).isEmpty();
-                return hasIcon && hasPill;
-            },
-            20s);
-        const qint64 took = timer.nsecsElapsed();
-        pinwell.sendSignal(SIGTERM);
-        pinwell.waitForEnd(5s);
-        if (!hasIcon || !hasPill) {
-            state.SkipWithError(hasIcon ? "no pill" : "no tray icon");
-            return;
+        for (const MeasuredProgram& program : programs) {
+            QFile::remove(desktop.home().integrationSnapshot());
+            QElapsedTimer timer;
+            timer.start();
+            ServiceProcess& pinwell =
+                desktop.launch(QStringLiteral("pinwell"), QStringLiteral("taskset"),
+                               {QStringLiteral("-c"), QStringLiteral("0"), program.path});
+            bool hasIcon = false;
+            bool hasPill = false;
+            waitUntil(
+                [&] {
+                    hasIcon = hasIcon || desktop.trayIcon(pinwell.pid()).has_value();
+                    hasPill = hasPill || !pillsOf(desktop.x(), pinwell.pid()).isEmpty();
+                    return hasIcon && hasPill;
+                },
+                20s);
+            const qint64 took = timer.nsecsElapsed();
+            const auto shown = cpuSeconds(pinwell.pid());
+            const auto settled = settledCpuSeconds(pinwell.pid());
+            const bool loaded = QFile::exists(desktop.home().integrationSnapshot());
+            pinwell.sendSignal(SIGTERM);
+            pinwell.waitForEnd(5s);
+            if (!hasIcon || !hasPill || !shown || !settled || !loaded) {
+                state.SkipWithError(!hasIcon   ? "no tray icon"
+                                    : !hasPill ? "no pill"
+                                    : !loaded  ? "the cues did not load"
+                                               : "no CPU time");
+                return;
+            }
+            if (program.suffix.empty())
+                state.SetIterationTime(took / 1e9);
+            sums["ms_shown" + program.suffix] += took / 1e6;
+            sums["cpu_s_shown" + program.suffix] += *shown;
+            sums["cpu_s_settled" + program.suffix] += *settled;
         }
-        state.SetIterationTime(took / 1e9);
     }
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUntilTrayIconAndPillWith10000Cues)
     ->UseManualTime()

@@ -1,6 +1,7 @@
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
+#include "bench/app/ProcessFigures.h"
 #include "bench/e2e/CrowdedCueFile.h"
 #include "support/e2e/FileReplacements.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <unistd.h>
@@ -22,18 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// CPU time of a process so far, user and system, from /proc.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(::sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
-}
-
 int returnedCount(const QString& cueFile)
 {
     const QJsonDocument document = QJsonDocument::fromJson(PinwellHome::read(cueFile));
@@ -41,22 +29,6 @@ int returnedCount(const QString& cueFile)
     for (const QJsonValue& cue : document.object().value("continuations").toArray())
         returned += cue.toObject().contains("returnedAt") ? 1 : 0;
     return returned;
-}
-
-// The program's CPU time once it has gone quiet: nothing spent over half a second.
-double settledCpuSeconds(qint64 pid)
-{
-    double last = cpuSeconds(pid);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30'000) {
-        QThread::msleep(500);
-        const double now = cpuSeconds(pid);
-        if (now - last < 0.005)
-            return now;
-        last = now;
-    }
-    return last;
 }
 
 } // namespace
@@ -126,8 +98,8 @@ static void BM_StartWithManyCuesAndManyWaiting(benchmark::State& state)
         }
         state.SetIterationTime(double(timer.elapsed()) / 1000.0);
         writes += counter.count();
-        cpu += cpuSeconds(pinwell.pid());
-        settled += settledCpuSeconds(pinwell.pid());
+        cpu += bench::cpuSeconds(pinwell.pid()).value_or(0);
+        settled += bench::settledCpuSeconds(pinwell.pid()).value_or(0);
         pinwell.stop();
     }
     state.counters["writes"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);

@@ -88,49 +88,53 @@ TEST(GlobalHotKeys, aRefusedShortcutReleasesTheSetAndSaysWhichActionAndKeys)
     f.make();
     EXPECT_TRUE(f.registeredIDs().isEmpty());
     ASSERT_TRUE(f.preferences.shortcutError());
-    EXPECT_EQ(*f.preferences.shortcutError(),
-              Controller::refusalText(Controller::search, superShiftF));
-    EXPECT_TRUE(f.preferences.shortcutError()->startsWith("Search cues: "));
+    EXPECT_EQ(*f.preferences.shortcutError(), Controller::refusal(Controller::search, superShiftF));
+    EXPECT_EQ(f.preferences.shortcutError()->english(),
+              "Search cues: Shift+Super+F is unavailable or reserved by another app. Choose "
+              "another shortcut.");
 }
 
-// A refusal is one sentence of the catalogs with the combination filled in, so every language
-// shows it whole, the combination as the desktop writes it.
-TEST(GlobalHotKeys, theRefusalSentenceIsTranslatedWholeWithTheCombinationInIt)
+// A refusal is one sentence of the catalogs with the combination filled in when it is shown, so
+// every language shows it whole, the keys named as that language names them.
+TEST(GlobalHotKeys, theRefusalReadsInTheLanguageShownWithItsKeyNames)
 {
     const auto defaults = platform::UserDefaults::inMemory();
     LanguageStore store(*defaults);
+    const QString isolated = QChar(0x2066) + QStringLiteral("Shift+Super+F") + QChar(0x2069);
     const struct {
+        AppLanguage language;
         Controller::Action action;
-        QString german;
+        QString start;
     } cases[] = {
-        {Controller::capture, "Editor öffnen: Shift+Super+F ist nicht verfügbar"},
-        {Controller::dashboard, "Dashboard öffnen: Shift+Super+F ist nicht verfügbar"},
-        {Controller::search, "Hinweise suchen: Shift+Super+F ist nicht verfügbar"},
-        {Controller::pause, "Pinwell pausieren / fortsetzen: Shift+Super+F ist nicht verfügbar"},
+        {AppLanguage::en, Controller::capture, "Open composer: Shift+Super+F is unavailable"},
+        {AppLanguage::de, Controller::capture, "Editor öffnen: Umschalt+Super+F ist nicht"},
+        {AppLanguage::de, Controller::dashboard, "Dashboard öffnen: Umschalt+Super+F ist nicht"},
+        {AppLanguage::de, Controller::search, "Hinweise suchen: Umschalt+Super+F ist nicht"},
+        {AppLanguage::de, Controller::pause,
+         "Pinwell pausieren / fortsetzen: Umschalt+Super+F ist nicht"},
+        {AppLanguage::fr, Controller::search,
+         "Rechercher des repères\u202F: Maj+Super+F n’est pas"},
+        {AppLanguage::es, Controller::search, "Buscar avisos: Mayúsculas+Super+F no está"},
+        {AppLanguage::ja, Controller::search, "付箋を検索：Shift+Super+Fは使用できない"},
+        {AppLanguage::ar, Controller::search, "البحث في المذكّرات: الاختصار " + isolated + " غير"},
     };
     for (const auto& c : cases) {
-        const QString english = Controller::refusalText(c.action, superShiftF);
-        EXPECT_TRUE(english.contains(": Shift+Super+F is unavailable or reserved"))
-            << english.toStdString();
-        for (const AppLanguage language : {AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
-            store.setSelection(language);
-            const QString shown = store.lookup(english);
-            EXPECT_NE(shown, english) << rawValue(language).toStdString();
-            EXPECT_TRUE(shown.contains("Shift+Super+F")) << shown.toStdString();
-            EXPECT_FALSE(shown.contains("{0}")) << shown.toStdString();
-        }
-        store.setSelection(AppLanguage::de);
-        EXPECT_TRUE(store.lookup(english).startsWith(c.german))
-            << store.lookup(english).toStdString();
+        store.setSelection(c.language);
+        const QString shown = Controller::refusal(c.action, superShiftF).text(store);
+        EXPECT_TRUE(shown.startsWith(c.start))
+            << rawValue(c.language).toStdString() << ": " << shown.toStdString();
     }
     // A refusal of the stored set after one of the candidate: one sentence per line.
-    const QString twoLines = Controller::refusalText(Controller::pause, superShiftF) + "\n" +
-                             Controller::refusalText(Controller::capture, superShiftK);
-    const QStringList shown = store.lookup(twoLines).split('\n');
+    store.setSelection(AppLanguage::de);
+    const QStringList shown =
+        LocalizedMessage::lines({Controller::refusal(Controller::pause, superShiftF),
+                                 Controller::refusal(Controller::capture, superShiftK)})
+            .text(store)
+            .split('\n');
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].startsWith("Pinwell pausieren / fortsetzen: Shift+Super+F"))
+    EXPECT_TRUE(shown[0].startsWith("Pinwell pausieren / fortsetzen: Umschalt+Super+F"))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].startsWith("Editor öffnen: Shift+Super+K")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("Editor öffnen: Umschalt+Super+K")) << shown[1].toStdString();
 }
 
 TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
@@ -142,7 +146,7 @@ TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
     EXPECT_FALSE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", taken}}));
     EXPECT_EQ(f.preferences.shortcuts(), (ShortcutMap{{"capture", superShiftK}}));
     EXPECT_EQ(f.registeredIDs(), QList<quint32>{Controller::capture});
-    EXPECT_EQ(f.preferences.shortcutError(), Controller::refusalText(Controller::dashboard, taken));
+    EXPECT_EQ(f.preferences.shortcutError(), Controller::refusal(Controller::dashboard, taken));
 
     const CueShortcut free = shortcut(4, "h", CueShortcut::super | CueShortcut::alt);
     EXPECT_TRUE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", free}}));
@@ -160,11 +164,9 @@ TEST(GlobalHotKeys, whenTheStoredSetCannotBeRestoredEitherTheErrorSaysSo)
                         HotKeyRegistration::unavailable);
     EXPECT_FALSE(f.preferences.applyShortcuts({{"pause", candidate}}));
     EXPECT_TRUE(f.registeredIDs().isEmpty());
-    ASSERT_TRUE(f.preferences.shortcutError());
-    EXPECT_TRUE(f.preferences.shortcutError()->contains(
-        Controller::refusalText(Controller::pause, candidate)));
-    EXPECT_TRUE(f.preferences.shortcutError()->contains(
-        Controller::refusalText(Controller::capture, superShiftK)))
+    EXPECT_EQ(f.preferences.shortcutError(),
+              LocalizedMessage::lines({Controller::refusal(Controller::pause, candidate),
+                                       Controller::refusal(Controller::capture, superShiftK)}))
         << "no hot key works now, and the person must learn it";
 }
 

@@ -148,3 +148,23 @@ TEST(MatchableCues, keepsLittleForCuesElsewhere)
     EXPECT_TRUE(keys.match(editor, atEditor).has_value()) << "a cue seen again gets keys again";
     EXPECT_EQ(keys.size(), 2);
 }
+
+// With no window in front (a start at login, say) the place holds no key: no cue matches it, and
+// no cue's keys are made only to learn that.
+TEST(MatchableCues, aPlaceWithoutKeysMatchesNothingAndMakesNoKeys)
+{
+    const QList<Continuation> cues{
+        cueAt(app("org.gnome.TextEditor"), PinWellScope::application),
+        cueAt(browserPage(articleAddress, "org.mozilla.firefox"), PinWellScope::page),
+        cueAt(browserPage(articleAddress, "org.mozilla.firefox"), PinWellScope::website),
+        cueAt(browserPage(articleAddress, "org.mozilla.firefox"), PinWellScope::browser),
+        cueAt(app("org.gnome.Calculator"), std::nullopt),
+    };
+    MatchableCues keys;
+    const MatchableCues::Place nowhere{PinwellContext{}};
+    for (const Continuation& cue : cues) {
+        EXPECT_EQ(keys.match(cue, nowhere), expectedMatch(cue, PinwellContext{}));
+        EXPECT_FALSE(keys.match(cue, nowhere).has_value());
+    }
+    EXPECT_EQ(keys.size(), 0);
+}

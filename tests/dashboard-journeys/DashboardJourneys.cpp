@@ -51,14 +51,18 @@ std::optional<AtspiNode> hoverUntilShowing(PrivateDesktop& desktop, const AtspiN
     return shown;
 }
 
-// The cues of the program's files: the saved ones and those in Recently Deleted.
-QByteArray everyDataFile(const PinwellHome& home)
+// The program's files that hold `text` (the saved cues, those in Recently Deleted and every
+// other file of its data folder), by their names in the folder.
+QStringList dataFilesHolding(const PinwellHome& home, const QString& text)
 {
-    QByteArray all;
+    QStringList holding;
     QDirIterator files(home.dataFolder(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        all += PinwellHome::read(files.next());
-    return all;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (PinwellHome::read(file).contains(text.toUtf8()))
+            holding.append(QDir(home.dataFolder()).relativeFilePath(file));
+    }
+    return holding;
 }
 
 // How long a start may take at most: a build with sanitizers starts many times slower.
@@ -81,6 +85,45 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
         return std::nullopt;
     return application->waitForWindow(title, 30s);
 }
+
+// The program's wall clock in the journey's hand (libfaketime; the program's timers keep the real
+// continuous clock): it stands still at a moment for as long as the journey needs, however long a
+// loaded machine takes to start the program and open the dashboard, until the journey lets it run
+// on from a moment at the real clock's pace. The program sees the time in UTC.
+class HeldClock {
+public:
+    HeldClock(const PrivateDesktop& desktop, const QDateTime& moment)
+        : m_file(desktop.folder() + "/clock")
+    {
+        m_written =
+            PinwellHome::write(m_file, moment.toUTC().toString("yyyy-MM-dd hh:mm:ss").toLatin1());
+    }
+    bool written() const { return m_written; }
+    // Starts the program with its clock in the journey's hand.
+    ServiceProcess& launchPinwell(PrivateDesktop& desktop) const
+    {
+        QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                "FAKETIME_TIMESTAMP_FILE=" + m_file, "FAKETIME_NO_CACHE=1",
+                                "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer refuses to start when another library is preloaded before it.
+        environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                           ":verify_asan_link_order=0";
+#endif
+        return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
+    }
+    // Lets the clock run on from within the second that starts at `moment`: an offset in whole
+    // seconds from the real clock (a negative one rounds up, a positive one down).
+    bool runFrom(const QDateTime& moment) const
+    {
+        const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(moment);
+        return PinwellHome::write(m_file, (offset < 0 ? "" : "+") + QByteArray::number(offset));
+    }
+
+private:
+    QString m_file;
+    bool m_written = false;
+};
 
 // Right-clicks the first card, once the grid shows it and rests, and chooses `item` from its
 // menu. A click that a busy window lets pass opens no menu: the person clicks again, waiting
@@ -271,11 +314,17 @@ TEST_F(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
     keepScreenshot(desktop, "dashboard-grid-end.png");
     const auto button = search->screenExtents();
     ASSERT_TRUE(button);
-    // The field opens with the keyboard focus in it.
+    // The field opens with the keyboard focus in it; a person types once the caret is there,
+    // and sees the word in the field before going on.
     desktop.input().click(button->center());
-    ASSERT_TRUE(waitUntil([&] { return searchBox->find("text", "Search cues").has_value(); }))
-        << log();
+    std::optional<AtspiNode> field;
+    ASSERT_TRUE(waitUntil([&] {
+        field = searchBox->find("text", "Search cues");
+        return field && field->has(AtspiState::focused);
+    })) << log();
     desktop.input().type("pricing");
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "pricing"; }))
+        << "the field reads \"" << field->text().toStdString() << "\"";
     // Without the information panel the grid has room for more columns.
     const auto hide = window->find("push button", "Hide information");
     ASSERT_TRUE(hide);
@@ -328,7 +377,7 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
     const QString gone = "Cue 3"; // the newest card comes first
-    ASSERT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8()));
+    ASSERT_FALSE(dataFilesHolding(desktop.home(), gone).isEmpty());
     const auto recovery = window->waitFor("push button", "Recently Deleted, 1");
     ASSERT_TRUE(recovery);
     ASSERT_TRUE(recovery->press());
@@ -341,9 +390,11 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(question) << log();
     const auto confirm = question->waitFor("push button", "Delete permanently");
     ASSERT_TRUE(confirm) << log();
-    EXPECT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8())); // asked first
+    EXPECT_FALSE(dataFilesHolding(desktop.home(), gone).isEmpty()); // asked first
     ASSERT_TRUE(confirm->press());
-    EXPECT_TRUE(waitUntil([&] { return !everyDataFile(desktop.home()).contains(gone.toUtf8()); }))
+    EXPECT_TRUE(waitUntil([&] { return dataFilesHolding(desktop.home(), gone).isEmpty(); }))
+        << "still held in " << dataFilesHolding(desktop.home(), gone).join(", ").toStdString()
+        << "\n"
         << log();
 }
 
@@ -437,8 +488,8 @@ TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
 }
 
 // Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
-// midnight, without waiting for the minute's tick. The program's wall clock is set to twenty
-// seconds before midnight (its timers keep the real continuous clock).
+// midnight, without waiting for the minute's tick. The program's clock stands a second before
+// midnight until the dashboard shows the reminder due today, then runs on past midnight.
 TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
 {
     ASSERT_TRUE(prepare());
@@ -454,22 +505,15 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     cue.noteReminderAt = evening;
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
-    QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                            "FAKETIME=@2026-01-05 23:59:00", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer refuses to start when another library is preloaded before it.
-    environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
-                       ":verify_asan_link_order=0";
-#endif
-    ASSERT_TRUE(open([&]() -> ServiceProcess& {
-        return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
-    })) << log();
-    // The program's clock starts a minute before midnight: a loaded machine may take a good
-    // part of that minute to open the dashboard.
-    ASSERT_TRUE(window->waitFor("push button", "Due today, 1", 50s)) << log();
+    const QDateTime lastSecond(QDate(2026, 1, 5), QTime(23, 59, 59), Qt::UTC);
+    const HeldClock clock(desktop, lastSecond);
+    ASSERT_TRUE(clock.written());
+    ASSERT_TRUE(open([&]() -> ServiceProcess& { return clock.launchPinwell(desktop); })) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
-    EXPECT_TRUE(
-        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 90s))
+
+    ASSERT_TRUE(clock.runFrom(lastSecond));
+    EXPECT_TRUE(waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }))
         << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
 }
@@ -1011,36 +1055,36 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
 }
 
 // Journey 12: a cue set aside leaves Later when its time comes, with the dashboard open and
-// nothing else changing: the sidebar's Later and Waiting counts follow the clock.
+// nothing else changing: the sidebar's Later and Waiting counts follow the clock. The program's
+// clock stands a second before the cue's time until the dashboard shows it set aside, then runs
+// on. (That the counts change at the very moment, not at a later refresh, the dashboard's unit
+// tests hold on a clock of their own.)
 TEST_F(DashboardJourney, theLaterCountFollowsTheClockWhenACueComesDue)
 {
     ASSERT_TRUE(prepare());
-    const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(45);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime held = now.addMSecs(-now.time().msec());
     Continuation aside =
         cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
                          ContinuationPayload::note(QStringLiteral("Back after lunch")), 5);
-    aside.snoozedUntil = until;
+    aside.snoozedUntil = held.addSecs(1);
     const Continuation waiting =
         cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
                          ContinuationPayload::note(QStringLiteral("Call the bank")), 6);
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({aside, waiting}, {}));
-    ASSERT_TRUE(open()) << log();
+    const HeldClock clock(desktop, held);
+    ASSERT_TRUE(clock.written());
+    ASSERT_TRUE(open([&]() -> ServiceProcess& { return clock.launchPinwell(desktop); })) << log();
     const auto shows = [&](const char* name) {
         const auto row = window->find("push button", QString::fromUtf8(name));
         return row && row->has(AtspiState::showing);
     };
-    // A start slower than the time set aside leaves nothing to see before it.
-    if (QDateTime::currentDateTimeUtc() < until.addSecs(-5)) {
-        EXPECT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); }, 10s))
-            << log();
-    }
-    ASSERT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }, 120s))
+    ASSERT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); })) << log();
+
+    ASSERT_TRUE(clock.runFrom(held));
+    EXPECT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }))
         << "the counts stayed as they were after the cue came due\n"
         << log();
-    const QDateTime changed = QDateTime::currentDateTimeUtc();
-    EXPECT_GE(changed, until.addSecs(-1)) << "it left Later too early";
-    // At its time, not at the next refresh the program makes for other reasons.
-    EXPECT_LE(changed, until.addSecs(8)) << "it left Later " << until.secsTo(changed) << " s late";
 }
 
 // Journey 13: a note left for Chromium by the name the terminal knows it by ("chromium") is left

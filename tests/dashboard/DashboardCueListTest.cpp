@@ -251,6 +251,28 @@ TEST_F(VisibleCueList, typingOnAndBackFindsWhatAFullSearchFinds)
     EXPECT_EQ(texts(*list), (QStringList{"carrot cake", "carriage"}));
 }
 
+// A search text is found whole within one of a cue's texts (its note, its application's name),
+// wherever it stands in it, and never across two of them.
+TEST_F(VisibleCueList, findsTheTextWithinOneOfTheCuesTextsNeverAcrossTwo)
+{
+    Continuation cue = note("Cocoa, then a car", at(1, 9));
+    cue.context.applicationName = QStringLiteral("Park Notes");
+    load({cue});
+    const struct {
+        QString query;
+        bool found;
+    } cases[] = {
+        {"cocoa", true}, {"coa", true},     {"a car", true},      {"car", true},
+        {"park", true},  {"notes", true},   {"carpark", false},   {"car park", false},
+        {"rpa", false},  {"a carp", false}, {"cocoa, t", true},   {"k notes", true},
+        {"cars", false}, {"parks", false},  {"Park Notes", true}, {"cocoa, then a car!", false},
+    };
+    for (const auto& c : cases) {
+        state.setQuery(c.query);
+        EXPECT_EQ(list->visibleCount(), c.found ? 1 : 0) << c.query.toStdString();
+    }
+}
+
 // A cue set aside comes back into Waiting, and leaves Later, when its time comes: the list and
 // the counts follow without any other change.
 TEST_F(VisibleCueList, aCueSetAsideComesDueOnTime)

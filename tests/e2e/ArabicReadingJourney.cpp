@@ -104,19 +104,26 @@ TEST(ArabicReadingJourney, aLinkReadsWholeAndTheDashboardCountsInArabic)
     keepScreenshot([&] { return stillScreen(desktop, *frame); },
                    QStringLiteral("arabic-dashboard.png"));
 
-    // The link chosen in the grid: the panel beside it shows the link.
+    // The link chosen in the grid: the panel beside it shows the link. The card is clicked where
+    // it rests; a click that a busy window let pass is made again, as a person would.
     const auto grid = dashboard->find("list");
     const auto card = grid ? grid->find("list item") : std::nullopt;
-    const auto cardArea = card ? card->screenExtents() : std::nullopt;
+    const auto cardArea = card ? settledExtents(*card) : std::nullopt;
     ASSERT_TRUE(cardArea) << pinwell.logTail();
-    desktop.input().click(cardArea->center());
-    EXPECT_TRUE(waitUntil([&] {
+    const auto panelShowsAddress = [&] {
         for (const AtspiNode& label : dashboard->findAll("label"))
             if (label.has(AtspiState::showing) && readText(label.name()) == address &&
                 label.screenExtents() && label.screenExtents()->left() < cardArea->left())
                 return true;
         return false;
-    })) << "the panel does not show the address";
+    };
+    bool shows = false;
+    for (const auto wait : {5s, 10s, 20s}) {
+        desktop.input().click(cardArea->center());
+        if ((shows = waitUntil(panelShowsAddress, wait)))
+            break;
+    }
+    EXPECT_TRUE(shows) << "the panel does not show the address";
     keepScreenshot([&] { return stillScreen(desktop, *frame); },
                    QStringLiteral("arabic-link-panel.png"));
 }

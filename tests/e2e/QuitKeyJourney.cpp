@@ -94,6 +94,6 @@ TEST(QuitKeyJourney, ctrlQEndsTheProgramFromEachOfItsWindows)
         ASSERT_TRUE(waitUntil([&] { return window->has(AtspiState::active); }))
             << "the window does not have the keyboard";
         ASSERT_TRUE(desktop.input().pressChord("Ctrl+Q"));
-        EXPECT_EQ(pinwell.waitForEnd(patient(10s)), ProcessEnd::exited(0)) << pinwell.logTail();
+        EXPECT_EQ(pinwell.waitForEnd(10s), ProcessEnd::exited(0)) << pinwell.logTail();
     }
 }

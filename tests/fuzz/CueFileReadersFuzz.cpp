@@ -183,6 +183,25 @@ void compareWriteBack(const QByteArray& bytes)
                 "a saved cue keeps its JSON as it was read, members it does not know too");
     }
 
+    // Every cue changed (as a wake records it): the file reads back with the changes, and each
+    // cue's members that this version does not know are still there.
+    QList<Continuation> changed = loaded.value();
+    for (Continuation& cue : changed)
+        cue.returnedAt = QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC);
+    require(bool(store.updateAll(changed)), "cues that were read can be changed");
+    requireReadBack(changed, read.value().deleted);
+    const QJsonArray changedCues =
+        QJsonDocument::fromJson(readCueFile())["continuations"].toArray();
+    for (qsizetype i = 0; i < changedCues.size(); ++i) {
+        const QJsonObject before = read.value().cueObject(i);
+        const QJsonObject known =
+            toJson(loaded.value().at(i), JsonOptions{JsonDateForm::iso8601Seconds});
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (!known.contains(it.key()))
+                require(readAlike(changedCues.at(i)[it.key()], it.value()),
+                        "a changed cue keeps the members it held that this version does not know");
+    }
+
     require(bool(store.write(loaded.value(), read.value().deleted)),
             "cues that were read can be written anew");
     requireReadBack(loaded.value(), read.value().deleted);

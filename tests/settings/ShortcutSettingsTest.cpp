@@ -6,6 +6,7 @@
 #include "Pinwell/settings/ShortcutSettingsPage.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -379,24 +380,54 @@ TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
     EXPECT_TRUE(status->isVisibleTo(view.get()));
 }
 
-// The refusal is shown whole in the person's language, with the combination in it, and follows
-// a change of language at once.
+// A combination the desktop refuses is told in the person's language, its keys named as the
+// page names them, under the recorder while it records and on the page once it stops; both
+// follow a change of language while they are shown.
 TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
 {
-    const QString refusal =
-        QStringLiteral("Search cues: Shift+Super+L is unavailable or reserved by another app. "
-                       "Choose another shortcut.");
-    controller.preferences->setShortcutError(refusal);
-    QCoreApplication::processEvents();
+    // The refusal as the hot keys give it when the desktop holds the combination.
+    controller.preferences->validateShortcuts = [](const ShortcutMap& shortcuts) {
+        return std::optional(LocalizedMessage::filled(
+            QStringLiteral("Search cues: {0} is unavailable or reserved by another app. Choose "
+                           "another shortcut."),
+            {shortcutMessage(shortcuts.value(QStringLiteral("search")))}));
+    };
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    const Qt::KeyboardModifiers superShift = Qt::MetaModifier | Qt::ShiftModifier;
+    recorder(CueShortcutAction::search).click();
+    type({down(Qt::Key_Super_L), down(Qt::Key_Shift, Qt::MetaModifier), down(Qt::Key_L, superShift),
+          up(Qt::Key_L, superShift)},
+         CueShortcutAction::search);
+    const struct {
+        AppLanguage language;
+        QString shown;
+    } languages[] = {
+        {AppLanguage::de, "Hinweise suchen: Umschalt+Super+L ist nicht verfügbar oder von einer "
+                          "anderen App belegt. Wähle ein anderes Tastenkürzel."},
+        {AppLanguage::fr, "Rechercher des repères\u202F: Maj+Super+L n’est pas disponible ou est "
+                          "réservé par une autre app. Choisissez un autre raccourci."},
+        {AppLanguage::en, "Search cues: Shift+Super+L is unavailable or reserved by another app. "
+                          "Choose another shortcut."},
+    };
+    for (const auto& row : languages) {
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        controller.preferences->setAppLanguage(row.language);
+        QCoreApplication::processEvents();
+        QLabel* warning = visibleLabel("ShortcutWarning");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->text(), row.shown);
+    }
+    recorder(CueShortcutAction::search).stopRecording();
     auto* status = view->findChild<SettingsStatusRow*>(QStringLiteral("ShortcutError"));
     ASSERT_NE(status, nullptr);
-    controller.preferences->setAppLanguage(AppLanguage::de);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status->text(), "Hinweise suchen: Shift+Super+L ist nicht verfügbar oder von einer "
-                              "anderen App belegt. Wähle ein anderes Tastenkürzel.");
-    controller.preferences->setAppLanguage(AppLanguage::en);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status->text(), refusal);
+    for (const auto& row : languages) {
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        controller.preferences->setAppLanguage(row.language);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(status->isVisibleTo(view.get()));
+        EXPECT_EQ(status->text(), row.shown);
+        EXPECT_EQ(status->accessibleName(), row.shown);
+    }
 }
 
 TEST_F(ShortcutSettings, theBrowserStepFollowsTheComposerShortcutAndTheNotch)

@@ -446,7 +446,7 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
     const ShortcutMap before = p->shortcuts();
     EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", super | shift), CueShortcutAction::search));
     EXPECT_EQ(p->shortcuts(), before);
-    EXPECT_TRUE(p->shortcutError()->startsWith("Search cues"));
+    EXPECT_TRUE(p->shortcutError()->english().startsWith("Search cues"));
 
     p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
         return std::nullopt;

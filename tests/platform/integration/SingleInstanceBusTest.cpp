@@ -108,6 +108,40 @@ private:
     QThread m_thread;
 };
 
+// Owns the instance's name and answers every hand-over as the bus does when the name's owner
+// has just ended: as a copy that is killed each time a later start calls it, while another
+// copy has already taken the name again.
+class VanishingInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.pinwell.Pinwell.Instance")
+public:
+    VanishingInstance()
+    {
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~VanishingInstance() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    std::atomic<int> calls = 0;
+
+public slots:
+    QStringList OpenURLs(const QStringList&, qulonglong, const QStringList&,
+                         const QDBusMessage& message)
+    {
+        ++calls;
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(message.createErrorReply(
+            QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"), QStringLiteral("gone")));
+        return {};
+    }
+
+private:
+    QThread m_thread;
+};
+
 // Holds the instance's name on a connection of its own while it lives.
 class OwnedName {
 public:
@@ -296,6 +330,22 @@ TEST(SingleInstanceBus, anInstanceThatNeverAnswersLeavesTheURLsUntaken)
     DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 100ms);
     EXPECT_EQ(instance.claim({QUrl("pinwell://library")}).outcome, InstanceClaim::unanswered);
     EXPECT_EQ(silent.calls, DBusSingleInstance::handOverAttempts);
+}
+
+// Each copy that owns the name ends as it is called, and another has taken the name by then (a
+// copy killed again and again while starts race): the start keeps asking, and when it never
+// reaches one it ends as one whose commands were not taken. It never runs on its own beside the
+// copy that owns the name, where later starts could not reach it.
+TEST(SingleInstanceBus, aStartThatNeverReachesACopyOwningTheNameDoesNotRunBesideIt)
+{
+    VanishingInstance vanishing;
+    const OwnedName name(&vanishing);
+    ASSERT_TRUE(name.registered);
+
+    const SystemClock clock;
+    DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 100ms);
+    EXPECT_EQ(instance.claim({QUrl("pinwell://leave?text=Hi")}).outcome, InstanceClaim::unanswered);
+    EXPECT_GT(vanishing.calls, 2);
 }
 
 // The primary is busy past a hand-over's deadline: the hand-over is answered as too late and not

@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -108,16 +109,58 @@ bool writeText(const QString& path, const QByteArray& text)
     return result;
 }
 
+// A copy of the files under `from` in `to`, folders and all.
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::copy(file, copy);
+    }
+}
+
+// What a process is doing: its state and, when it sleeps, the kernel function it waits in.
+QString processState(qint64 pid)
+{
+    const QString stat =
+        QString::fromLatin1(PinwellHome::read(QStringLiteral("/proc/%1/stat").arg(pid)));
+    const QString wchan =
+        QString::fromLatin1(PinwellHome::read(QStringLiteral("/proc/%1/wchan").arg(pid)));
+    if (stat.isEmpty())
+        return QStringLiteral("ended");
+    return stat.section(u')', -1).section(u' ', 1, 1) + u' ' + wchan;
+}
+
 } // namespace
+
+// Notes what the desktop shows at the moment the journey first fails.
+class PrivateDesktop::FailureWitness : public ::testing::EmptyTestEventListener {
+public:
+    explicit FailureWitness(PrivateDesktop& desktop) : m_desktop(desktop) {}
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (result.failed() && !m_desktop.m_atFailure)
+            m_desktop.m_atFailure = m_desktop.witness();
+    }
+
+private:
+    PrivateDesktop& m_desktop;
+};
 
 PrivateDesktop::PrivateDesktop()
     : m_folder(QDir::tempPath() + "/pinwell-e2e-XXXXXX"), m_home(m_folder.path() + "/home"),
-      m_reaper(std::make_unique<Reaper>(m_folder.path()))
+      m_reaper(std::make_unique<Reaper>(m_folder.path())), m_witness(new FailureWitness(*this))
 {
+    ::testing::UnitTest::GetInstance()->listeners().Append(m_witness);
 }
 
 PrivateDesktop::~PrivateDesktop()
 {
+    delete ::testing::UnitTest::GetInstance()->listeners().Release(m_witness);
+    if (::testing::Test::HasFailure())
+        keepWhatFailed();
     // Programs first, then the desktop's own services, then the bus and the display they use.
     while (!m_programs.empty())
         m_programs.pop_back();
@@ -136,6 +179,57 @@ PrivateDesktop::~PrivateDesktop()
     m_busDaemon.reset();
     m_displayServer.reset();
     m_reaper.reset();
+}
+
+PrivateDesktop::Witnessed PrivateDesktop::witness() const
+{
+    Witnessed seen;
+    if (m_x)
+        seen.screen = captureScreen(*m_x);
+    QStringList processes;
+    for (const auto* started : {&m_services, &m_programs})
+        for (const std::unique_ptr<ServiceProcess>& process : *started)
+            processes.append(QStringLiteral("%1 %2 %3")
+                                 .arg(process->name())
+                                 .arg(process->pid())
+                                 .arg(processState(process->pid())));
+    seen.processes = processes.join(u'\n');
+    return seen;
+}
+
+// A failed journey leaves what a person would look at to see why: a capture of the screen as it
+// was when the journey ended, the logs of everything on the desktop, the program's files and what
+// each process was doing. They go to journey-failures/<test> in the folder the test runs in (the
+// test's folder of the build under CTest), or under PINWELL_JOURNEY_FAILURES.
+void PrivateDesktop::keepWhatFailed() const
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test || !m_folder.isValid())
+        return;
+    QString base = qEnvironmentVariable("PINWELL_JOURNEY_FAILURES");
+    if (base.isEmpty())
+        base = QDir::currentPath() + QStringLiteral("/journey-failures");
+    QString name =
+        QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+    name.replace(u'/', u'_');
+    // A journey may stand on several desktops one after another: each keeps its own, and the
+    // first replaces what an earlier run of the journey kept.
+    static QHash<QString, int> keptSoFar;
+    const int count = ++keptSoFar[name];
+    const QString kept =
+        base + u'/' + name + (count > 1 ? QStringLiteral("-%1").arg(count) : QString());
+    QDir(kept).removeRecursively();
+    if (!QDir().mkpath(kept))
+        return;
+    const Witnessed seen = m_atFailure ? *m_atFailure : witness();
+    seen.screen.save(kept + QStringLiteral("/screen.png"));
+    PinwellHome::write(kept + QStringLiteral("/processes.txt"), seen.processes.toUtf8());
+    copyFolder(folder() + QStringLiteral("/logs"), kept + QStringLiteral("/logs"));
+    copyFolder(m_home.dataFolder(), kept + QStringLiteral("/data"));
+    copyFolder(m_home.configHome() + QStringLiteral("/Pinwell"), kept + QStringLiteral("/config"));
+    std::cerr << "The screen and what each process did when the journey failed, the logs and the "
+                 "program's files are kept in "
+              << kept.toStdString() << std::endl;
 }
 
 ::testing::AssertionResult PrivateDesktop::start(const DesktopOptions& options)

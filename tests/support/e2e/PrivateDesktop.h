@@ -154,6 +154,14 @@ private:
                                             const std::function<bool()>& ready);
     ::testing::AssertionResult arrangeTwoMonitors();
     std::unique_ptr<ServiceProcess> makeProcess(const QString& name);
+    class FailureWitness;
+    // What the desktop showed and what its processes did, at a moment.
+    struct Witnessed {
+        QImage screen;
+        QString processes;
+    };
+    Witnessed witness() const;
+    void keepWhatFailed() const;
     ServiceProcess::Launch launchOf(const QString& name, const QString& program,
                                     const QStringList& arguments) const;
     bool hasBusName(const QString& name) const;
@@ -180,6 +188,8 @@ private:
     std::unique_ptr<X11Desktop> m_windows;
     QList<quint32> m_clientWindows;
     std::vector<std::unique_ptr<ServiceProcess>> m_programs;
+    FailureWitness* m_witness; // owned by GoogleTest's listeners while the desktop lives
+    std::optional<Witnessed> m_atFailure;
 };
 
 } // namespace pinwell::e2e
