@@ -370,7 +370,9 @@ CueDataSettingsView::panelFileChooser(platform::FileChooser* desktop, const Lang
                                                  .save = save,
                                                  .proposedName = request.proposedName,
                                                  .nameFilters = request.nameFilters};
-        const auto own = [parent, request, save, &language] {
+        // Made later, once the desktop's chooser has answered that it is not there: the window
+        // may have gone meanwhile.
+        const auto own = [parent = QPointer<QWidget>(parent), request, save, &language] {
             auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, request.title,
                                            QDir::homePath());
             dialog->setOption(QFileDialog::DontUseNativeDialog);
