@@ -35,6 +35,7 @@ enum class AccessibleRole {
     toggleButton, // a toggle or radio button: a path bar's buttons are these
     menu,         // a menu bar or a menu
     table,        // a table, tree or list of items
+    iconView,     // items laid out as icons (a layered pane)
     other,
 };
 
@@ -47,6 +48,14 @@ enum class AccessibleText {
     value,           // the text of an entry
     selectedText,    // the selected part of an entry's text; empty when nothing is selected
     documentAddress, // the address of the document a web area or window shows
+};
+
+// What an icon view or a table has selected.
+struct AccessibleSelection {
+    int count = 0;                // the items selected (a table's rows)
+    std::optional<QString> label; // the label of the one item selected; none unless `count` is 1
+
+    bool operator==(const AccessibleSelection&) const = default;
 };
 
 // Keeps following what an element reports while it exists; following ends when it is destroyed.
@@ -83,6 +92,14 @@ public:
     // The text as the application gives it, not trimmed.
     virtual QCoro::Task<std::optional<QString>> text(AccessibleElement element,
                                                      AccessibleText attribute) = 0;
+    // Whether the element is a view of items on screen: an icon view, or a table that shows its
+    // column headers, as a file manager's details view does (its side lists show none).
+    virtual QCoro::Task<bool> isItemView(AccessibleElement element) = 0;
+    // What an icon view or a table has selected. The label of the one selected item is its name
+    // (or else its text); a row's is the one its cell beside an icon shows, as file views show a
+    // name, or else its first cell's. None where the element holds no selection or stops
+    // answering; the items are counted, never listed.
+    virtual QCoro::Task<std::optional<AccessibleSelection>> selection(AccessibleElement view) = 0;
     // Asks an application that builds its tree only on request to build it. False when the
     // application cannot be asked.
     virtual QCoro::Task<bool> exposeTree(AccessibleElement application) = 0;

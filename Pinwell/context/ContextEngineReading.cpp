@@ -138,10 +138,12 @@ ContextEngine::readFileManagerContext(RunningApplication application, Cancellati
     if (const FileManagerFolderContext* folder = read.folder()) {
         record.windowTitle = text::trimmedNonEmpty(folder->displayName);
         record.fileManagerFolder = *folder;
+        if (const FileManagerSelectedItemContext* item = read.selectedItem())
+            record.fileManagerSelectedItem = *item;
     } else if (m_deepBrowserContextEnabled) {
         record.windowTitle = focusedWindowTitle(application.processIdentifier);
     }
-    record.fileManagerSelectionState = FileManagerSelectionState::unavailable;
+    record.fileManagerSelectionState = read.selectionState();
     co_return record;
 }
 

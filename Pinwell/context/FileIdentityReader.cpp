@@ -22,17 +22,24 @@ std::optional<FileIdentity> readFileIdentity(const platform::FileBookmarks& file
                                              const QString& path)
 {
     const auto values = files.resourceValues(path);
-    if (!values || values->isSymbolicLink.value_or(false) || values->isAliasFile.value_or(false))
+    if (!values)
         return std::nullopt;
-    const QString volume = values->volumeUUID.toString();
+    return fileIdentity(*values);
+}
+
+std::optional<FileIdentity> fileIdentity(const platform::FileResourceValues& values)
+{
+    if (values.isSymbolicLink.value_or(false) || values.isAliasFile.value_or(false))
+        return std::nullopt;
+    const QString volume = values.volumeUUID.toString();
     const QUuid volumeId(volume);
     if (volumeId.isNull())
         return std::nullopt;
     FileIdentity identity;
     identity.volumeUUID = volumeId.toString(QUuid::WithoutBraces).toUpper();
-    if (const auto document = identifier(values->documentIdentifier))
+    if (const auto document = identifier(values.documentIdentifier))
         identity.documentIdentifier = document;
-    else if (const auto file = identifier(values->fileIdentifier))
+    else if (const auto file = identifier(values.fileIdentifier))
         identity.persistentObjectIdentifier = file;
     else
         return std::nullopt;

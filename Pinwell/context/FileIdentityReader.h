@@ -13,5 +13,7 @@ namespace pinwell {
 // alias, and when the volume or both identifiers cannot be read.
 std::optional<FileIdentity> readFileIdentity(const platform::FileBookmarks& files,
                                              const QString& path);
+// The same, from the file's values already read.
+std::optional<FileIdentity> fileIdentity(const platform::FileResourceValues& values);
 
 } // namespace pinwell

@@ -2,6 +2,7 @@
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
 #include "Pinwell/context/AccessibilityDocumentContextReader.h"
+#include "Pinwell/context/FileIdentityReader.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/model/UnicodeText.h"
@@ -273,9 +274,7 @@ FileManagerFolderReader::folderFromAccessibility(qint32 processIdentifier,
 {
     if (!m_accessibility.isTrusted())
         co_return std::nullopt;
-    const auto window = m_workspace.focusedWindow(processIdentifier);
-    if (m_memory.processIdentifier != processIdentifier || m_memory.window != window)
-        m_memory = WindowMemory{processIdentifier, window, std::nullopt, std::nullopt};
+    const auto window = m_memory.window;
     const auto remembered = m_memory.source;
     if (remembered) {
         const auto path = co_await readSource(*remembered, title);
@@ -293,14 +292,181 @@ FileManagerFolderReader::folderFromAccessibility(qint32 processIdentifier,
     if (!frame)
         co_return std::nullopt;
     const auto found = co_await searchWindow(*frame, title);
-    if (m_memory.processIdentifier != processIdentifier || m_memory.window != window)
+    if (!isRemembered(processIdentifier, window))
         co_return std::nullopt;
     m_memory.searchedTitle = title;
     m_memory.readsSinceSearch = 0;
     if (!found)
         co_return std::nullopt;
     m_memory.source = found->source;
+    m_memory.frame = frame;
     co_return found->path;
+}
+
+// Each window of the file manager is read afresh when it comes to the front.
+void FileManagerFolderReader::rememberWindow(qint32 processIdentifier)
+{
+    const auto window = m_workspace.focusedWindow(processIdentifier);
+    if (!isRemembered(processIdentifier, window))
+        m_memory = WindowMemory{processIdentifier, window};
+}
+
+bool FileManagerFolderReader::isRemembered(qint32 processIdentifier,
+                                           std::optional<quint32> window) const
+{
+    return m_memory.processIdentifier == processIdentifier && m_memory.window == window;
+}
+
+// The file or folder a selected item's label names inside the folder, as it is now.
+std::optional<FileManagerSelectedItemContext>
+FileManagerFolderReader::selectedItem(const QString& folderPath,
+                                      const FileManagerFolderContext& folder,
+                                      const std::optional<QString>& label) const
+{
+    if (!label || label->isEmpty() || *label == u"." || *label == u".." || label->contains(u'/') ||
+        label->contains(QChar(u'\0')))
+        return std::nullopt;
+    const QString path =
+        folderPath + (folderPath.endsWith(u'/') ? QString() : QStringLiteral("/")) + *label;
+    const auto values = m_files.resourceValues(path);
+    if (!values)
+        return std::nullopt;
+    std::optional<FileManagerSelectedItemContext::Kind> kind;
+    if (values->kind == platform::FileKind::regular)
+        kind = FileManagerSelectedItemContext::Kind::file;
+    else if (values->kind == platform::FileKind::directory)
+        kind = FileManagerSelectedItemContext::Kind::folder;
+    const auto identity = fileIdentity(*values);
+    if (!kind || !identity)
+        return std::nullopt;
+    const QString address =
+        UrlComponents::fileUrlString(path.split(u'/', Qt::SkipEmptyParts),
+                                     *kind == FileManagerSelectedItemContext::Kind::folder);
+    const auto item = FileManagerSelectedItemContext::validated(address, *label, *kind, *identity);
+    if (!item || !FileManagerSelectedItemContext::isInside(folder.normalizedURL, *item))
+        return std::nullopt;
+    return item;
+}
+
+// Breadth first through the window, entering no list of items, menu, page or field: the item
+// views on screen.
+QCoro::Task<QList<platform::AccessibleElement>>
+FileManagerFolderReader::searchViews(platform::AccessibleElement window)
+{
+    using platform::AccessibleRole;
+    QList<std::pair<platform::AccessibleElement, int>> queue{{window, 0}};
+    QList<platform::AccessibleElement> views;
+    for (int visited = 0; !queue.isEmpty() && visited < folderSearchLimit; ++visited) {
+        const platform::AccessibleElement element = queue.first().first;
+        const int depth = queue.takeFirst().second;
+        const auto role = co_await m_accessibility.role(element);
+        if (!role || *role == AccessibleRole::menu || *role == AccessibleRole::webArea ||
+            *role == AccessibleRole::textArea || *role == AccessibleRole::textField ||
+            *role == AccessibleRole::comboBox || *role == AccessibleRole::toggleButton)
+            continue;
+        if (*role == AccessibleRole::table || *role == AccessibleRole::iconView) {
+            const bool isView = co_await m_accessibility.isItemView(element);
+            if (isView)
+                views.append(element);
+            continue;
+        }
+        if (depth >= folderSearchDepth)
+            continue;
+        const auto children = co_await m_accessibility.children(element);
+        if (children) {
+            for (const platform::AccessibleElement& child : *children)
+                queue.append({child, depth + 1});
+        }
+    }
+    co_return views;
+}
+
+QCoro::Task<std::optional<platform::AccessibleElement>>
+FileManagerFolderReader::itemView(qint32 processIdentifier, std::optional<QString> title)
+{
+    const auto window = m_memory.window;
+    std::optional<platform::AccessibleElement> focus;
+    bool focusRead = false;
+    if (m_memory.views && m_memory.views->title == title && m_memory.views->views.isEmpty()) {
+        // None was found: a view that replaces another takes the keyboard focus.
+        const ViewMemory searched = *m_memory.views;
+        focus = co_await m_accessibility.focusedElement(searched.application);
+        focusRead = true;
+        if (!isRemembered(processIdentifier, window) || focus == searched.focus)
+            co_return std::nullopt;
+        m_memory.views.reset();
+    }
+    if (!m_memory.views || m_memory.views->title != title) {
+        const auto application = co_await m_accessibility.applicationElement(processIdentifier);
+        if (!application)
+            co_return std::nullopt;
+        // The views of the window whose folder was read, where it was read there.
+        auto frame = m_memory.frame;
+        if (!frame)
+            frame = co_await m_accessibility.focusedWindow(*application);
+        if (!frame)
+            co_return std::nullopt;
+        if (!focusRead)
+            focus = co_await m_accessibility.focusedElement(*application);
+        focusRead = true;
+        const auto views = co_await searchViews(*frame);
+        if (!isRemembered(processIdentifier, window))
+            co_return std::nullopt;
+        m_memory.views = ViewMemory{title, views, *application, focus};
+    }
+    const ViewMemory memory = *m_memory.views;
+    if (memory.views.size() <= 1)
+        co_return memory.views.isEmpty() ? std::nullopt : std::optional(memory.views.first());
+    // Views side by side: the person works in the one that has the focus.
+    if (!focusRead)
+        focus = co_await m_accessibility.focusedElement(memory.application);
+    if (focus && memory.views.contains(*focus))
+        co_return focus;
+    co_return std::nullopt;
+}
+
+QCoro::Task<FileManagerFolderReader::Selection>
+FileManagerFolderReader::readSelection(qint32 processIdentifier, std::optional<QString> title,
+                                       QString folderPath, FileManagerFolderContext folder,
+                                       CancellationToken token)
+{
+    using State = FileManagerSelectionState;
+    if (!m_accessibility.isTrusted())
+        co_return Selection{};
+    const auto window = m_memory.window;
+    auto view = co_await itemView(processIdentifier, title);
+    if (!view)
+        co_return Selection{};
+    auto first = co_await m_accessibility.selection(*view);
+    if (!first && isRemembered(processIdentifier, window)) {
+        // Gone: another view took its place (the person chose another way of showing the
+        // folder), and is looked for at once. One that tells nobody its selection is looked for
+        // again only once the focus moved.
+        m_memory.views.reset();
+        view = co_await itemView(processIdentifier, title);
+        if (view)
+            first = co_await m_accessibility.selection(*view);
+        if (!first && isRemembered(processIdentifier, window) && m_memory.views)
+            m_memory.views->views.clear();
+    }
+    if (!view || !first || first->count < 0)
+        co_return Selection{};
+    if (first->count != 1)
+        co_return Selection{first->count == 0 ? State::none : State::multiple};
+    if (token.isCancelled())
+        co_return Selection{State::unavailable, std::nullopt, true};
+
+    // The one item, read twice, with the view asked again in between.
+    const auto item = selectedItem(folderPath, folder, first->label);
+    const auto itemAgain = item ? selectedItem(folderPath, folder, first->label) : std::nullopt;
+    const auto second = co_await m_accessibility.selection(*view);
+    if (!second || *second != *first)
+        co_return Selection{State::unavailable, std::nullopt, true};
+    if (!item)
+        co_return Selection{};
+    if (itemAgain != item || token.isCancelled())
+        co_return Selection{State::unavailable, std::nullopt, true};
+    co_return Selection{State::single, item};
 }
 
 QCoro::Task<FileManagerFolderRead> FileManagerFolderReader::readFrontWindow(CancellationToken token)
@@ -310,6 +476,7 @@ QCoro::Task<FileManagerFolderRead> FileManagerFolderReader::readFrontWindow(Canc
         co_return FileManagerFolderRead::unavailable();
     const qint32 pid = front->processIdentifier;
     const auto title = m_workspace.focusedWindowTitle(pid);
+    rememberWindow(pid);
 
     // A title that is a whole path says it all; otherwise the window is asked.
     auto path = title ? folderFromTitle(*title) : std::nullopt;
@@ -319,17 +486,20 @@ QCoro::Task<FileManagerFolderRead> FileManagerFolderReader::readFrontWindow(Canc
         co_return FileManagerFolderRead::unavailable();
     if (!path)
         co_return FileManagerFolderRead::unavailable();
-
-    // The window must still be the one read.
-    const auto frontAgain = m_workspace.frontmostApplication();
-    if (!frontAgain || frontAgain->processIdentifier != pid ||
-        m_workspace.focusedWindowTitle(pid) != title)
-        co_return FileManagerFolderRead::stale();
     const auto folder =
         FileManagerFolderContext::validated(folderAddress(*path), QFileInfo(*path).fileName());
     if (!folder)
         co_return FileManagerFolderRead::stale();
-    co_return FileManagerFolderRead::folderWindow(*folder);
+    const Selection selection = co_await readSelection(pid, title, *path, *folder, token);
+    if (token.isCancelled())
+        co_return FileManagerFolderRead::unavailable();
+
+    // The window must still be the one read.
+    const auto frontAgain = m_workspace.frontmostApplication();
+    if (!frontAgain || frontAgain->processIdentifier != pid ||
+        m_workspace.focusedWindowTitle(pid) != title || selection.isStale)
+        co_return FileManagerFolderRead::stale();
+    co_return FileManagerFolderRead::folderWindow(*folder, selection.state, selection.item);
 }
 
 } // namespace pinwell

@@ -21,9 +21,19 @@ namespace pinwell {
 // A window that shows neither is unavailable; a window that changed during the read, or whose
 // folder does not make a valid place, is stale. Reading what a window shows needs no consent.
 //
+// What is selected in the folder is read from the window's item view (an icon view, or a details
+// view with column headers; side lists have none): nothing, several items, or the one item, read
+// as the file or folder of that name inside the folder. The items are counted, never listed, so a
+// read costs the same however many are selected. One item is read twice, with the view asked
+// again in between, and a selection that changed meanwhile makes the read stale. A view that
+// cannot be read (none found, or one that shows its items to nobody) leaves the selection
+// unavailable.
+//
 // Where the window showed its folder is kept while it stays in front, so the next read asks that
 // element alone; a window that showed nothing is searched again once its title changed (and
-// every few reads, in case it was still being built).
+// every few reads, in case it was still being built). Its item views are kept the same way until
+// the title changes; where none was found they are looked for again once the keyboard focus
+// moved, as it does to a view that replaces another.
 class FileManagerFolderReader final : public FileManagerFolderReading {
 public:
     FileManagerFolderReader(const platform::Workspace& workspace,
@@ -53,6 +63,19 @@ public:
                            const QString& homePath);
 
 private:
+    // What the window has selected.
+    struct Selection {
+        FileManagerSelectionState state = FileManagerSelectionState::unavailable;
+        std::optional<FileManagerSelectedItemContext> item;
+        bool isStale = false;
+    };
+    // The item views of a window (two side by side in a split window).
+    struct ViewMemory {
+        std::optional<QString> title; // the window's title when they were searched
+        QList<platform::AccessibleElement> views;
+        platform::AccessibleElement application;
+        std::optional<platform::AccessibleElement> focus; // the focused element then
+    };
     // Where a window shows its folder.
     struct FolderSource {
         enum class Kind { namedField, field, pathBar, tooltip };
@@ -68,9 +91,14 @@ private:
         qint32 processIdentifier = 0;
         std::optional<quint32> window;
         std::optional<FolderSource> source;
+        std::optional<platform::AccessibleElement> frame; // where the source was found
         std::optional<std::optional<QString>> searchedTitle;
         int readsSinceSearch = 0;
+        std::optional<ViewMemory> views;
     };
+
+    void rememberWindow(qint32 processIdentifier);
+    bool isRemembered(qint32 processIdentifier, std::optional<quint32> window) const;
 
     QCoro::Task<std::optional<QString>> folderFromAccessibility(qint32 processIdentifier,
                                                                 std::optional<QString> title);
@@ -81,6 +109,15 @@ private:
     QCoro::Task<std::optional<QString>> fieldFolder(platform::AccessibleElement field);
     QCoro::Task<std::optional<QString>> buttonsFolder(platform::AccessibleElement bar);
     QCoro::Task<std::optional<QString>> tooltipFolder(platform::AccessibleElement element);
+    QCoro::Task<Selection> readSelection(qint32 processIdentifier, std::optional<QString> title,
+                                         QString folderPath, FileManagerFolderContext folder,
+                                         CancellationToken token);
+    QCoro::Task<std::optional<platform::AccessibleElement>> itemView(qint32 processIdentifier,
+                                                                     std::optional<QString> title);
+    QCoro::Task<QList<platform::AccessibleElement>> searchViews(platform::AccessibleElement window);
+    std::optional<FileManagerSelectedItemContext>
+    selectedItem(const QString& folderPath, const FileManagerFolderContext& folder,
+                 const std::optional<QString>& label) const;
     std::optional<QString> folderAt(const std::optional<QString>& text) const;
     bool isFolder(const QString& path) const;
 

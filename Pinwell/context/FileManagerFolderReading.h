@@ -2,6 +2,8 @@
 
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/model/FileManagerFolderContext.h"
+#include "Pinwell/model/FileManagerSelectedItemContext.h"
+#include "Pinwell/model/FileManagerSelectionState.h"
 
 #include <qcoro/qcorotask.h>
 #include <variant>
@@ -10,9 +12,13 @@ namespace pinwell {
 
 // One reading of the front file-manager window.
 struct FileManagerFolderRead {
-    // The window shows this folder (validated). Its selection cannot be read.
+    // The window shows this folder (validated), with nothing, one item or several items selected
+    // there, or a selection that could not be read. The one selected item is known only where it
+    // could be read as a file or folder inside the folder.
     struct FolderWindow {
         FileManagerFolderContext folder;
+        FileManagerSelectionState selectionState = FileManagerSelectionState::unavailable;
+        std::optional<FileManagerSelectedItemContext> selectedItem;
         bool operator==(const FolderWindow&) const = default;
     };
     // No file-manager window showing a folder is in front.
@@ -34,11 +40,26 @@ struct FileManagerFolderRead {
         const auto* window = std::get_if<FolderWindow>(&value);
         return window ? &window->folder : nullptr;
     }
+    // What the window has selected; unavailable without a folder.
+    FileManagerSelectionState selectionState() const
+    {
+        const auto* window = std::get_if<FolderWindow>(&value);
+        return window ? window->selectionState : FileManagerSelectionState::unavailable;
+    }
+    // The one item selected, when it could be read; none otherwise.
+    const FileManagerSelectedItemContext* selectedItem() const
+    {
+        const auto* window = std::get_if<FolderWindow>(&value);
+        return window && window->selectedItem ? &*window->selectedItem : nullptr;
+    }
     bool operator==(const FileManagerFolderRead&) const = default;
 
-    static FileManagerFolderRead folderWindow(FileManagerFolderContext folder)
+    static FileManagerFolderRead
+    folderWindow(FileManagerFolderContext folder,
+                 FileManagerSelectionState selectionState = FileManagerSelectionState::unavailable,
+                 std::optional<FileManagerSelectedItemContext> selectedItem = std::nullopt)
     {
-        return {FolderWindow{std::move(folder)}};
+        return {FolderWindow{std::move(folder), selectionState, std::move(selectedItem)}};
     }
     static FileManagerFolderRead unavailable() { return {Unavailable{}}; }
     static FileManagerFolderRead stale() { return {Stale{}}; }

@@ -5,8 +5,6 @@
 #include "Pinwell/language-engine/ReminderResolution.h"
 #include "Pinwell/language-engine/TextTools.h"
 
-#include <algorithm>
-
 namespace pinwell {
 namespace {
 
@@ -78,85 +76,7 @@ bool hasTemporalCue(const QString& text, const QString& projection)
     return p.relativeWords.contains(text);
 }
 
-bool isJoiningMark(QChar c)
-{
-    return QStringView(u",;:\u3001\uFF0C\u060C").contains(c);
-}
-
-bool isClosingMark(QChar c)
-{
-    return isJoiningMark(c) || QStringView(u".!?\u3002\uFF01\uFF1F\u061F").contains(c);
-}
-
-QString withoutTrailingSpace(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-// Phrases with nothing but white space or a linking particle between them ("tomorrow at 9",
-// "明日の午後3時") go as one.
-QList<TextSpan> joinedPhrases(const QString& text, QList<TextSpan> phrases)
-{
-    std::sort(phrases.begin(), phrases.end(),
-              [](const TextSpan& a, const TextSpan& b) { return a.start < b.start; });
-    QList<TextSpan> joined;
-    for (TextSpan phrase : phrases) {
-        phrase.start = std::clamp<qsizetype>(phrase.start, 0, text.size());
-        phrase.end = std::clamp<qsizetype>(phrase.end, phrase.start, text.size());
-        if (phrase.isEmpty())
-            continue;
-        if (!joined.isEmpty()) {
-            TextSpan& last = joined.last();
-            const QStringView gap =
-                QStringView(text).mid(last.end, std::max<qsizetype>(0, phrase.start - last.end));
-            const bool linked = std::all_of(gap.begin(), gap.end(), [](QChar c) {
-                return c.isSpace() || c == u'\u306E'; // の
-            });
-            if (linked) {
-                last.end = std::max(last.end, phrase.end);
-                continue;
-            }
-        }
-        joined.append(phrase);
-    }
-    return joined;
-}
-
 } // namespace
-
-QString LanguageEngine::withoutPhrases(const QString& text, QList<TextSpan> phrases)
-{
-    const QList<TextSpan> joined = joinedPhrases(text, std::move(phrases));
-    if (joined.isEmpty())
-        return text;
-    QString kept;
-    qsizetype from = 0;
-    for (const TextSpan& phrase : joined) {
-        const bool spaced = (phrase.start > 0 && text[phrase.start - 1].isSpace()) ||
-                            (phrase.end < text.size() && text[phrase.end].isSpace());
-        kept += withoutTrailingSpace(text.mid(from, phrase.start - from));
-        from = phrase.end;
-        // The particle that makes a Japanese time phrase an adverb (10分後に) goes with it.
-        if (from < text.size() && text[from] == u'\u306B') // に
-            ++from;
-        while (from < text.size() && text[from].isSpace())
-            ++from;
-        const bool closing = from == text.size() || isClosingMark(text[from]);
-        // "Call Anna, in 2 minutes." leaves "Call Anna." and not "Call Anna,.".
-        if (!kept.isEmpty() && isJoiningMark(kept.back()) && closing)
-            kept.chop(1);
-        if (kept.isEmpty()) {
-            while (from < text.size() && (isJoiningMark(text[from]) || text[from].isSpace()))
-                ++from;
-        } else if (spaced && !closing) {
-            kept += u' ';
-        }
-    }
-    kept = text::trimmed(kept + text.mid(from));
-    return kept.isEmpty() ? text : kept;
-}
 
 LanguageEngine::Analysis LanguageEngine::analyze(const QString& text, const QDateTime& now,
                                                  const ReminderCalendar& calendar)
@@ -174,13 +94,11 @@ LanguageEngine::Analysis LanguageEngine::analyze(const QString& text, const QDat
         return analysis;
     }
 
-    ReminderResolution::Reading reading = ReminderResolution::read(projection, text, now, calendar);
-    const Result& resolved = reading.result;
+    const Result resolved = ReminderResolution::read(projection, text, now, calendar);
     const bool temporalCue = hasTemporalCue(text, analysis.projection);
     if (resolved.kind() != Result::Kind::plainNote) {
         analysis.result = resolved;
         analysis.hasTemporalIntent = true;
-        analysis.reminderPhrases = std::move(reading.phrases);
     } else if (temporalCue) {
         analysis.result =
             p.remindMeLater.contains(text) ? Result::invalidReminderRequest() : Result::plainNote();

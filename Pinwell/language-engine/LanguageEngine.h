@@ -2,7 +2,6 @@
 
 #include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
-#include "Pinwell/language-engine/TracedText.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,18 +23,12 @@ public:
         QString projection;
         NaturalLanguageReminderResult result;
         bool hasTemporalIntent = false;
-        // Where the words the reminder was read from stand in `original`.
-        QList<TextSpan> reminderPhrases;
         bool operator==(const Analysis&) const = default;
     };
 
     // `now` is the reference instant; `calendar` decides days, weeks and the time zone.
     static Analysis analyze(const QString& text, const QDateTime& now,
                             const ReminderCalendar& calendar);
-
-    // The text without the phrases, the words around them joined as a sentence; the whole text
-    // when nothing else is left of it.
-    static QString withoutPhrases(const QString& text, QList<TextSpan> phrases);
 
     static QString project(const QString& text);
     static NaturalLanguageReminderResult resolveReminder(const QString& projection,

@@ -251,32 +251,8 @@ Result clockOnDay(const QString& t, const QDateTime& day, bool night, const QStr
 
 } // namespace
 
-// The words of the text that a reading was made of, in the typed text: each phrase the grammar
-// read, with a lead-in word that belongs to it ("on friday", "in the morning").
-class ReadPhrases {
-public:
-    explicit ReadPhrases(const TracedText& read) : m_read(read) {}
-
-    void add(const std::optional<RegexMatch>& match)
-    {
-        if (!match)
-            return;
-        static const Regex leadIn = Regex::compile(QStringLiteral("\\b(?:on|this|in the)\\s+$"));
-        qsizetype start = match->start();
-        if (const auto before = leadIn.firstMatch(m_read.text().left(start)))
-            start = before->start();
-        m_spans.append(m_read.origin(start, match->end()));
-    }
-    QList<TextSpan> take() { return std::move(m_spans); }
-
-private:
-    const TracedText& m_read;
-    QList<TextSpan> m_spans;
-};
-
 static Result resolveAnyDate(const TracedText& projection, const QString& original,
-                             const QDateTime& now, const ReminderCalendar& reminderCalendar,
-                             QList<TextSpan>& phrases)
+                             const QDateTime& now, const ReminderCalendar& reminderCalendar)
 {
     TracedText lowered = projection.lowercased();
     // A date written in digits is read only next to a clock time: alone it may as well be a
@@ -303,16 +279,12 @@ static Result resolveAnyDate(const TracedText& projection, const QString& origin
     if (hasCompetingAnchors(t))
         return Result::invalidReminderRequest();
 
-    ReadPhrases found(read);
     const QDateTime today = calendar.startOfDay(now);
     const auto clock = firstMatchGroups(clockPhrase, t);
     const bool hasClock = clock.has_value();
-    found.add(clock);
     if (const auto relative = relativeSpan(t)) {
         if (const auto* failure = std::get_if<Result>(&*relative))
             return *failure;
-        found.add(firstMatchGroups(relativePattern, t));
-        phrases = found.take();
         const Relative span = std::get<Relative>(*relative);
         if (!hasClock) {
             const qint64 ms = qint64(std::llround(span.amount * span.seconds * 1000));
@@ -329,9 +301,6 @@ static Result resolveAnyDate(const TracedText& projection, const QString& origin
     // A named day wins over a part of the day, wherever each stands: "afternoon tomorrow".
     const auto anchor = firstMatchGroups(dayPattern, t);
     const auto part = firstMatchGroups(partOfDayPattern, t);
-    found.add(anchor);
-    found.add(part);
-    phrases = found.take();
     if (!anchor && !part)
         return hasClock ? clockOnDay(t, today, false, original, now, calendar)
                         : Result::plainNote();
@@ -356,12 +325,10 @@ static Result resolveAnyDate(const TracedText& projection, const QString& origin
 
 // A date outside the years 1 to 9999 (December 31 9999 late in the evening west of Greenwich is
 // already the year 10000) is one no cue can keep: the request is refused as invalid.
-ReminderResolution::Reading ReminderResolution::read(const TracedText& projection,
-                                                     const QString& original, const QDateTime& now,
-                                                     const ReminderCalendar& reminderCalendar)
+Result ReminderResolution::read(const TracedText& projection, const QString& original,
+                                const QDateTime& now, const ReminderCalendar& reminderCalendar)
 {
-    Reading reading;
-    reading.result = resolveAnyDate(projection, original, now, reminderCalendar, reading.phrases);
+    Result result = resolveAnyDate(projection, original, now, reminderCalendar);
     const QDateTime* date = std::visit(
         [](auto& value) -> const QDateTime* {
             using T = std::decay_t<decltype(value)>;
@@ -374,19 +341,16 @@ ReminderResolution::Reading ReminderResolution::read(const TracedText& projectio
             else
                 return nullptr;
         },
-        reading.result.value);
+        result.value);
     if (date && !isStorableDate(*date))
-        reading.result = Result::invalidReminderRequest();
-    const auto kind = reading.result.kind();
-    if (kind == Result::Kind::plainNote || kind == Result::Kind::invalidReminderRequest)
-        reading.phrases.clear();
-    return reading;
+        return Result::invalidReminderRequest();
+    return result;
 }
 
 Result ReminderResolution::resolve(const QString& projection, const QString& original,
                                    const QDateTime& now, const ReminderCalendar& reminderCalendar)
 {
-    return read(TracedText(projection), original, now, reminderCalendar).result;
+    return read(TracedText(projection), original, now, reminderCalendar);
 }
 
 } // namespace pinwell

@@ -10,19 +10,6 @@ namespace pinwell {
 
 namespace {
 
-// Qt's catalog, less its names of keys: a key combination reads "Ctrl+Q" everywhere, as the
-// program's own texts write it, in every language.
-class ToolkitWords final : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char* disambiguation,
-                      int count) const override
-    {
-        if (qstrcmp(context, "QShortcut") == 0)
-            return {};
-        return QTranslator::translate(context, source, disambiguation, count);
-    }
-};
-
 // The toolkit's translations, loaded once per language and kept, for naming keys in a language
 // other than the installed one; none for a language Qt does not translate.
 const QTranslator* keyNameTranslator(AppLanguage language)
@@ -103,7 +90,7 @@ void ToolkitTranslation::install()
     const QString name = catalogName(m_store.effectiveLanguage());
     if (name.isEmpty())
         return;
-    auto translator = std::make_unique<ToolkitWords>();
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     QCoreApplication::installTranslator(translator.get());

@@ -14,8 +14,9 @@ class LanguageStore;
 
 // The toolkit's own words (a text field's Undo, Copy and Paste menu, the file chooser's labels,
 // a question's standard buttons) in the chosen language, from the Qt translations the desktop
-// installs, following every change of language. Names of keys keep the program's own spelling
-// ("Ctrl+Q"). Languages Qt has no translation for keep its English words.
+// installs, following every change of language. Its menus name keys as the program's own texts do
+// ("Strg+Z" in German; see keyCombination). Languages Qt has no translation for keep its English
+// words.
 class ToolkitTranslation : public QObject {
     Q_OBJECT
 public:

@@ -129,6 +129,36 @@ Continuation withCleanWriting(Continuation cue)
     return cue;
 }
 
+namespace {
+
+// A file's name or path may hold any other control character; U+0000 it never can.
+void removeNul(QString& text)
+{
+    text.remove(QChar(u'\0'));
+}
+
+void removeNul(std::optional<QString>& text)
+{
+    if (text)
+        removeNul(*text);
+}
+
+void removeNulFromFiles(Continuation& cue)
+{
+    if (auto* file = cue.payload.as<ContinuationPayload::File>()) {
+        removeNul(file->displayName);
+        removeNul(file->originalPath);
+    }
+    if (cue.additionalFileAttachments) {
+        for (FileAttachment& attachment : *cue.additionalFileAttachments) {
+            removeNul(attachment.displayName);
+            removeNul(attachment.originalPath);
+        }
+    }
+}
+
+} // namespace
+
 Continuation withCleanTexts(Continuation cue)
 {
     cue = withCleanWriting(std::move(cue));
@@ -139,6 +169,10 @@ Continuation withCleanTexts(Continuation cue)
         place.documentContext->displayName = cleaned(place.documentContext->displayName);
     if (place.framerProject)
         place.framerProject->displayName = cleaned(place.framerProject->displayName);
+    removeNul(place.documentPath);
+    removeNul(place.displayIdentifier);
+    removeNul(cue.reminderTimeZoneID);
+    removeNulFromFiles(cue);
     return cue;
 }
 

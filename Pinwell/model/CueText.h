@@ -36,7 +36,8 @@ bool needsCleanReferences(const Continuation& cue);
 // messages), and its references (withCleanReferences).
 Continuation withCleanWriting(Continuation cue);
 // The same, and the names of its place the desktop gave (application, window, document,
-// project): what a backup or an export of the program's own cues writes.
+// project), with U+0000 taken out of its paths, file names, display identifier and reminder time
+// zone: what a backup or an export of the program's own cues writes.
 Continuation withCleanTexts(Continuation cue);
 
 } // namespace pinwell::cue_text

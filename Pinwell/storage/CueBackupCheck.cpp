@@ -99,8 +99,6 @@ bool passesPayload(const ContinuationPayload& payload)
     if (const auto* link = payload.as<ContinuationPayload::Link>())
         return passesText(link->url, largeTextLimit);
     if (const auto* checklist = payload.as<ContinuationPayload::Checklist>()) {
-        if (checklist->items.size() > maxChecklistItems)
-            return false;
         QSet<QUuid> ids;
         for (const ChecklistItem& item : checklist->items) {
             if (ids.contains(item.id) || !passesText(item.text, largeTextLimit))

@@ -55,6 +55,17 @@ void FakeAccessibility::setFocusedElement(const AccessibleElement& application,
     m_nodes[application].focusedElement = element;
 }
 
+void FakeAccessibility::setSelection(const AccessibleElement& element,
+                                     std::optional<AccessibleSelection> selection)
+{
+    m_nodes[element].selection = std::move(selection);
+}
+
+void FakeAccessibility::setShowsColumnHeaders(const AccessibleElement& table, bool shows)
+{
+    m_nodes[table].showsColumnHeaders = shows;
+}
+
 void FakeAccessibility::setChildrenReadable(const AccessibleElement& element, bool readable)
 {
     m_nodes[element].childrenReadable = readable;
@@ -180,6 +191,27 @@ QCoro::Task<std::optional<QString>> FakeAccessibility::text(AccessibleElement el
     if (!found || !found->texts.contains(int(attribute)))
         co_return std::nullopt;
     co_return found->texts.value(int(attribute));
+}
+
+QCoro::Task<bool> FakeAccessibility::isItemView(AccessibleElement element)
+{
+    const Read read{Read::Kind::isItemView, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found || !found->shown)
+        co_return false;
+    co_return found->role == AccessibleRole::iconView ||
+        (found->role == AccessibleRole::table && found->showsColumnHeaders);
+}
+
+QCoro::Task<std::optional<AccessibleSelection>> FakeAccessibility::selection(AccessibleElement view)
+{
+    const Read read{Read::Kind::selection, view, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(view);
+    if (!found)
+        co_return std::nullopt;
+    co_return found->selection;
 }
 
 QCoro::Task<bool> FakeAccessibility::exposeTree(AccessibleElement application)

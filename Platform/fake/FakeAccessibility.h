@@ -24,6 +24,8 @@ public:
             children,
             role,
             text,
+            isItemView,
+            selection,
             exposeTree,
             shownWebArea,
             isShown,
@@ -53,6 +55,11 @@ public:
                           std::optional<AccessibleElement> window);
     void setFocusedElement(const AccessibleElement& application,
                            std::optional<AccessibleElement> element);
+    // What an icon view or a table has selected (none: it holds no selection).
+    void setSelection(const AccessibleElement& element,
+                      std::optional<AccessibleSelection> selection);
+    // Whether a table shows its column headers (none does, by default).
+    void setShowsColumnHeaders(const AccessibleElement& table, bool shows);
     // Sets whether the children of an element can be read (they can by default).
     void setChildrenReadable(const AccessibleElement& element, bool readable);
     // The element and everything below it disappear: reads of them answer none.
@@ -91,6 +98,8 @@ public:
     QCoro::Task<std::optional<AccessibleRole>> role(AccessibleElement element) override;
     QCoro::Task<std::optional<QString>> text(AccessibleElement element,
                                              AccessibleText attribute) override;
+    QCoro::Task<bool> isItemView(AccessibleElement element) override;
+    QCoro::Task<std::optional<AccessibleSelection>> selection(AccessibleElement view) override;
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
@@ -114,6 +123,8 @@ private:
         QList<AccessibleElement> children;
         std::optional<AccessibleRole> role;
         QHash<int, QString> texts;
+        std::optional<AccessibleSelection> selection;
+        bool showsColumnHeaders = false;
         std::optional<AccessibleElement> focusedWindow;  // applications only
         std::optional<AccessibleElement> focusedElement; // applications only
         bool childrenReadable = true;

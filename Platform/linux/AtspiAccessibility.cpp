@@ -24,6 +24,8 @@ const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+const QString tableInterface = QStringLiteral("org.a11y.atspi.Table");
+const QString selectionInterface = QStringLiteral("org.a11y.atspi.Selection");
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 // The events the program follows. Registering them also has Chromium keep its windows' active
@@ -40,6 +42,7 @@ enum : uint {
     roleComboBox = 11,
     roleDialog = 16,
     roleFrame = 23,
+    roleLayeredPane = 30,
     roleList = 31,
     roleMenu = 33,
     roleMenuBar = 34,
@@ -71,6 +74,7 @@ enum : int {
 constexpr int windowSearchLimit = 64; // children of an application looked at for windows
 constexpr int focusSearchLimit = 400; // elements visited when the toolkit cannot search itself
 constexpr int pageSearchLimit = 600;  // the same, for the page a window shows
+constexpr int columnLimit = 16;       // columns of a table looked at for headers and labels
 constexpr uint canonicalOrder = 1;    // AtspiCollectionSortOrder
 constexpr qint32 matchAll = 1;        // AtspiCollectionMatchType
 
@@ -459,6 +463,8 @@ QCoro::Task<std::optional<AccessibleRole>> AtspiAccessibility::role(AccessibleEl
     case roleTree:
     case roleTreeTable:
         co_return AccessibleRole::table;
+    case roleLayeredPane:
+        co_return AccessibleRole::iconView;
     case roleText: {
         // Some toolkits give every editable text this role and tell lines apart by state.
         const quint64 textStates = (co_await states(element)).value_or(0);
@@ -568,6 +574,125 @@ QCoro::Task<std::optional<QString>> AtspiAccessibility::documentAddressOf(Access
             co_return map.value(key);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AccessibleElement>> AtspiAccessibility::elementReply(QDBusMessage message)
+{
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    co_return referenceFrom(argumentOf(*reply));
+}
+
+QCoro::Task<bool> AtspiAccessibility::showsColumnHeaders(AccessibleElement table)
+{
+    const QDBusMessage columnsMessage = propertyCall(table, tableInterface, "NColumns");
+    const auto columns = co_await propertyValue(columnsMessage);
+    if (!columns)
+        co_return false;
+    const int count = std::min(columns->toInt(), columnLimit);
+    for (int column = 0; column < count; ++column) {
+        const QDBusMessage headerMessage =
+            methodCall(table, tableInterface, "GetColumnHeader", {qint32(column)});
+        const auto header = co_await elementReply(headerMessage);
+        if (!header)
+            continue;
+        const auto headerStates = co_await states(*header);
+        if (headerStates && hasState(*headerStates, stateShowing))
+            co_return true;
+    }
+    co_return false;
+}
+
+// Shown is the element's own state: Nemo's icon view has no parent to be found in.
+QCoro::Task<bool> AtspiAccessibility::isItemView(AccessibleElement element)
+{
+    const auto elementStates = co_await states(element);
+    if (!elementStates || !hasState(*elementStates, stateShowing) ||
+        hasState(*elementStates, stateDefunct))
+        co_return false;
+    const auto elementRole = co_await role(element);
+    if (elementRole == AccessibleRole::iconView)
+        co_return true;
+    if (elementRole != AccessibleRole::table)
+        co_return false;
+    co_return co_await showsColumnHeaders(element);
+}
+
+// A table counts its rows: its Selection interface counts every cell of them.
+QCoro::Task<std::optional<AccessibleSelection>>
+AtspiAccessibility::selection(AccessibleElement view)
+{
+    const QDBusMessage rowsMessage = propertyCall(view, tableInterface, "NSelectedRows");
+    const auto rows = co_await propertyValue(rowsMessage);
+    if (rows)
+        co_return co_await selectedRow(view, rows->toInt());
+    const QDBusMessage itemsMessage = propertyCall(view, selectionInterface, "NSelectedChildren");
+    const auto items = co_await propertyValue(itemsMessage);
+    if (!items || items->toInt() < 0)
+        co_return std::nullopt;
+    AccessibleSelection selected{items->toInt(), std::nullopt};
+    if (selected.count != 1)
+        co_return selected;
+    const QDBusMessage itemMessage =
+        methodCall(view, selectionInterface, "GetSelectedChild", {qint32(0)});
+    const auto item = co_await elementReply(itemMessage);
+    if (!item)
+        co_return std::nullopt;
+    const auto name = co_await text(*item, AccessibleText::title);
+    selected.label = presentAttribute(name.value_or(QString()));
+    if (!selected.label) {
+        const auto shown = co_await entryText(*item);
+        selected.label = presentAttribute(shown.value_or(QString()));
+    }
+    co_return selected;
+}
+
+QCoro::Task<std::optional<AccessibleSelection>>
+AtspiAccessibility::selectedRow(AccessibleElement table, int count)
+{
+    if (count < 0)
+        co_return std::nullopt;
+    if (count != 1)
+        co_return AccessibleSelection{count, std::nullopt};
+    const QDBusMessage rowsMessage = methodCall(table, tableInterface, "GetSelectedRows");
+    const auto reply = co_await call(rowsMessage);
+    if (!reply)
+        co_return std::nullopt;
+    const auto rows = qdbus_cast<QList<qint32>>(reply->arguments().value(0));
+    if (rows.size() != 1)
+        co_return AccessibleSelection{int(rows.size()), std::nullopt};
+    const QDBusMessage columnsMessage = propertyCall(table, tableInterface, "NColumns");
+    const auto columns = co_await propertyValue(columnsMessage);
+    if (!columns)
+        co_return std::nullopt;
+    AccessibleSelection selected{1, std::nullopt};
+    std::optional<QString> firstNamed;
+    const int columnCount = std::min(columns->toInt(), columnLimit);
+    for (int column = 0; column < columnCount; ++column) {
+        const QDBusMessage cellMessage =
+            methodCall(table, tableInterface, "GetAccessibleAt", {rows.first(), qint32(column)});
+        const auto cell = co_await elementReply(cellMessage);
+        if (!cell)
+            co_return std::nullopt;
+        const auto parts = co_await children(*cell);
+        if (!parts)
+            co_return std::nullopt;
+        // The cell that shows an icon beside a label holds the two as its parts.
+        for (const AccessibleElement& part : *parts) {
+            const auto name = co_await text(part, AccessibleText::title);
+            if (name && !name->isEmpty()) {
+                selected.label = name;
+                co_return selected;
+            }
+        }
+        if (parts->isEmpty() && !firstNamed) {
+            const auto name = co_await text(*cell, AccessibleText::title);
+            firstNamed = presentAttribute(name.value_or(QString()));
+        }
+    }
+    selected.label = firstNamed;
+    co_return selected;
 }
 
 QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)

@@ -46,6 +46,8 @@ public:
     QCoro::Task<std::optional<AccessibleRole>> role(AccessibleElement element) override;
     QCoro::Task<std::optional<QString>> text(AccessibleElement element,
                                              AccessibleText attribute) override;
+    QCoro::Task<bool> isItemView(AccessibleElement element) override;
+    QCoro::Task<std::optional<AccessibleSelection>> selection(AccessibleElement view) override;
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
@@ -70,6 +72,9 @@ private:
     QCoro::Task<std::optional<QString>> entryText(AccessibleElement element);
     QCoro::Task<std::optional<QString>> selectedTextOf(AccessibleElement element);
     QCoro::Task<std::optional<QString>> documentAddressOf(AccessibleElement element);
+    QCoro::Task<std::optional<AccessibleElement>> elementReply(QDBusMessage message);
+    QCoro::Task<bool> showsColumnHeaders(AccessibleElement table);
+    QCoro::Task<std::optional<AccessibleSelection>> selectedRow(AccessibleElement table, int count);
 
     AccessibilitySwitch& m_trust;
     QDBusConnection m_session;

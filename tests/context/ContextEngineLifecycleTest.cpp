@@ -193,6 +193,40 @@ TEST_F(ContextEngineTest, fileManagerIsReadAtOnceAndEverySecond)
     EXPECT_EQ(changes.size(), 2) << "the same folder again is no change";
 }
 
+// The folder's selection is part of the place: choosing one file, then all of them, changes the
+// place each time, and the place keeps the file chosen.
+TEST_F(ContextEngineTest, theFileManagersSelectionIsPartOfThePlace)
+{
+    using State = FileManagerSelectionState;
+    const auto docs = *FileManagerFolderContext::validated("file:///home/ann/Docs/", "Docs");
+    FileIdentity identity;
+    identity.persistentObjectIdentifier = 71;
+    identity.volumeUUID = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+    const auto report = *FileManagerSelectedItemContext::validated(
+        "file:///home/ann/Docs/report.pdf", "report.pdf",
+        FileManagerSelectedItemContext::Kind::file, identity);
+    fileManager.answer = FileManagerFolderRead::folderWindow(docs, State::none);
+    makeEngine();
+    engine->start();
+    activate(filesPid);
+    advance(0ms);
+    EXPECT_EQ(last().context.fileManagerSelectionState, State::none);
+    clearRecords();
+
+    fileManager.answer = FileManagerFolderRead::folderWindow(docs, State::single, report);
+    advance(1000ms);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.last().fileManagerSelectedItem, report);
+    EXPECT_EQ(changes.last().fileManagerSelectionState, State::single);
+    EXPECT_EQ(changes.last().placeTitle(), "Files \u203A Docs \u203A report.pdf");
+
+    fileManager.answer = FileManagerFolderRead::folderWindow(docs, State::multiple);
+    advance(1000ms);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(changes.last().fileManagerSelectedItem);
+    EXPECT_EQ(changes.last().fileManagerSelectionState, State::multiple);
+}
+
 TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
 {
     makeEngine();

@@ -266,8 +266,9 @@ TEST_F(FileManagerTreeTest, anEditableLocationBox)
     EXPECT_EQ(read(), folderRead(notes));
 }
 
-// The window is searched once; later reads ask the element that showed the folder, and a window
-// that showed none is not searched again at once while its title stays.
+// The window is searched once; later reads ask the element that showed the folder (and, where the
+// window has no item view, whether the focus moved), and a window that showed none is not
+// searched again at once while its title stays.
 TEST_F(FileManagerTreeTest, theWindowIsSearchedOnce)
 {
     const auto field = ax.addElement(toolbar, AccessibleRole::textField);
@@ -275,8 +276,10 @@ TEST_F(FileManagerTreeTest, theWindowIsSearchedOnce)
     EXPECT_EQ(read(), folderRead(docs));
     ax.clearReads();
     EXPECT_EQ(read(), folderRead(docs));
-    EXPECT_EQ(ax.reads(), (QList<FakeAccessibility::Read>{{FakeAccessibility::Read::Kind::text,
-                                                           field, 0, AccessibleText::value}}));
+    using Read = FakeAccessibility::Read;
+    EXPECT_EQ(ax.reads(),
+              (QList<Read>{{Read::Kind::text, field, 0, AccessibleText::value},
+                           {Read::Kind::focusedElement, application, 0, std::nullopt}}));
 
     ax.setText(field, AccessibleText::value, "Holiday photos");
     workspace.setWindowTitle(filesWindow, "Search: Holiday photos");
@@ -287,4 +290,197 @@ TEST_F(FileManagerTreeTest, theWindowIsSearchedOnce)
     workspace.setWindowTitle(filesWindow, "Notes");
     ax.setText(field, AccessibleText::value, "/home/ann/Notes");
     EXPECT_EQ(read(), folderRead(notes));
+}
+
+// What is selected in the folder, read from the window's item view: the icon views of Caja, Nemo
+// and PCManFM, or a details view with column headers (Thunar's list view); the side lists of
+// places and folders show no headers and are never taken for the view.
+class FileManagerSelectionTest : public FileManagerTreeTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerTreeTest::SetUp();
+        const auto field = ax.addElement(toolbar, AccessibleRole::textField);
+        ax.setText(field, AccessibleText::value, "/home/ann/Docs/");
+        workspace.setWindowTitle(filesWindow, "Docs - Thunar");
+        files.putFile("/home/ann/Docs/report.pdf", 71);
+        FileResourceValues photos;
+        photos.path = "/home/ann/Docs/Photos";
+        photos.kind = FileKind::directory;
+        photos.fileIdentifier = QVariant::fromValue<quint64>(72);
+        photos.volumeUUID = FakeFileBookmarks::volume();
+        photos.isSymbolicLink = false;
+        photos.isAliasFile = false;
+        files.put(photos);
+        FileResourceValues unknownVolume = photos;
+        unknownVolume.path = "/home/ann/Docs/scan.png";
+        unknownVolume.kind = FileKind::regular;
+        unknownVolume.volumeUUID = QVariant();
+        files.put(unknownVolume);
+        FileResourceValues link = photos;
+        link.path = "/home/ann/Docs/latest";
+        link.kind = FileKind::symbolicLink;
+        link.isSymbolicLink = true;
+        files.put(link);
+        // The side list of places, a table without headers, with nothing selected.
+        sideList =
+            ax.addElement(ax.addElement(window, AccessibleRole::other), AccessibleRole::table);
+        ax.setSelection(sideList, AccessibleSelection{0, {}});
+        pane = ax.addElement(window, AccessibleRole::other);
+    }
+    AccessibleElement iconView(std::optional<AccessibleSelection> selection)
+    {
+        const auto view = ax.addElement(pane, AccessibleRole::iconView);
+        ax.setSelection(view, selection);
+        return view;
+    }
+    static FileManagerSelectedItemContext
+    item(const QString& name, FileManagerSelectedItemContext::Kind kind, quint64 inode)
+    {
+        FileIdentity identity;
+        identity.persistentObjectIdentifier = inode;
+        identity.volumeUUID = FakeFileBookmarks::volume();
+        const QString address = "file:///home/ann/Docs/" + name +
+                                (kind == FileManagerSelectedItemContext::Kind::folder ? "/" : "");
+        return *FileManagerSelectedItemContext::validated(address, name, kind, identity);
+    }
+    static FileManagerFolderRead
+    docsWith(FileManagerSelectionState state,
+             std::optional<FileManagerSelectedItemContext> selected = {})
+    {
+        return FileManagerFolderRead::folderWindow(
+            *FileManagerFolderContext::validated(docs, "Docs"), state, selected);
+    }
+
+    AccessibleElement sideList;
+    AccessibleElement pane;
+};
+
+TEST_F(FileManagerSelectionTest, theSelectionOfTheIconView)
+{
+    using State = FileManagerSelectionState;
+    using Kind = FileManagerSelectedItemContext::Kind;
+    struct Case {
+        const char* selection;
+        std::optional<AccessibleSelection> shown;
+        FileManagerFolderRead read;
+    };
+    const auto view = iconView(AccessibleSelection{});
+    for (const Case& c : {
+             Case{"nothing", AccessibleSelection{0, {}}, docsWith(State::none)},
+             Case{"everything (Ctrl+A)", AccessibleSelection{4812, {}}, docsWith(State::multiple)},
+             Case{"two", AccessibleSelection{2, {}}, docsWith(State::multiple)},
+             Case{"a file", AccessibleSelection{1, "report.pdf"},
+                  docsWith(State::single, item("report.pdf", Kind::file, 71))},
+             Case{"a folder", AccessibleSelection{1, "Photos"},
+                  docsWith(State::single, item("Photos", Kind::folder, 72))},
+             // The one item cannot be told as a file or folder inside the folder.
+             Case{"a name no file has", AccessibleSelection{1, "Budget"},
+                  docsWith(State::unavailable)},
+             Case{"a symbolic link", AccessibleSelection{1, "latest"},
+                  docsWith(State::unavailable)},
+             Case{"a file whose identity cannot be read", AccessibleSelection{1, "scan.png"},
+                  docsWith(State::unavailable)},
+             Case{"the parent folder", AccessibleSelection{1, ".."}, docsWith(State::unavailable)},
+             Case{"a path out of the folder", AccessibleSelection{1, "../../file.txt"},
+                  docsWith(State::unavailable)},
+             Case{"without a label", AccessibleSelection{1, {}}, docsWith(State::unavailable)},
+             Case{"a view that holds no selection", std::nullopt, docsWith(State::unavailable)},
+         }) {
+        SCOPED_TRACE(c.selection);
+        ax.setSelection(view, c.shown);
+        EXPECT_EQ(read(), c.read);
+    }
+}
+
+// Thunar's icon view shows its items to nobody: its pane has no view with a selection, and the
+// side list is no view, so the selection stays unavailable. Its list view is a table with column
+// headers.
+TEST_F(FileManagerSelectionTest, aDetailsViewIsATableWithColumnHeaders)
+{
+    using State = FileManagerSelectionState;
+    const auto directoryPane = ax.addElement(pane, AccessibleRole::other);
+    const auto iconPanel = ax.addElement(directoryPane, AccessibleRole::other);
+    ax.setFocusedElement(application, iconPanel);
+    EXPECT_EQ(read(), docsWith(State::unavailable));
+
+    // Ctrl+2: the list view takes the icon view's place, and the keyboard focus.
+    ax.removeElement(iconPanel);
+    const auto details = ax.addElement(directoryPane, AccessibleRole::table);
+    ax.setShowsColumnHeaders(details, true);
+    ax.setSelection(details, AccessibleSelection{1, "report.pdf"});
+    ax.setFocusedElement(application, details);
+    EXPECT_EQ(read(), docsWith(State::single,
+                               item("report.pdf", FileManagerSelectedItemContext::Kind::file, 71)));
+
+    // Ctrl+1: the icon view is back, and the list view gone.
+    ax.removeElement(details);
+    ax.setFocusedElement(application, ax.addElement(directoryPane, AccessibleRole::other));
+    EXPECT_EQ(read(), docsWith(State::unavailable));
+}
+
+// Views in tabs not shown are not the window's; of two views side by side, the one with the
+// keyboard focus is.
+TEST_F(FileManagerSelectionTest, theViewShownAndFocused)
+{
+    using State = FileManagerSelectionState;
+    const auto hiddenTab = iconView(AccessibleSelection{1, "report.pdf"});
+    ax.setShown(hiddenTab, false);
+    const auto left = iconView(AccessibleSelection{0, {}});
+    EXPECT_EQ(read(), docsWith(State::none));
+
+    workspace.setWindowTitle(filesWindow, "Docs");
+    const auto right = iconView(AccessibleSelection{3, {}});
+    EXPECT_EQ(read(), docsWith(State::unavailable)) << "two views, neither with the focus";
+    ax.setFocusedElement(application, right);
+    EXPECT_EQ(read(), docsWith(State::multiple));
+    ax.setFocusedElement(application, left);
+    EXPECT_EQ(read(), docsWith(State::none));
+}
+
+// One item is read twice with the view asked again in between: a selection that changed
+// meanwhile gives a stale read, not a mixture of two moments.
+TEST_F(FileManagerSelectionTest, aSelectionThatChangesDuringTheReadIsStale)
+{
+    const auto view = iconView(AccessibleSelection{1, "report.pdf"});
+    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::single);
+    int selectionReads = 0;
+    ax.onRead = [&](const FakeAccessibility::Read& read) {
+        if (read.kind == FakeAccessibility::Read::Kind::selection && ++selectionReads == 2)
+            ax.setSelection(view, AccessibleSelection{1, "Photos"});
+    };
+    EXPECT_EQ(read(), FileManagerFolderRead::stale());
+    ax.onRead = nullptr;
+    const FileManagerFolderRead after = read();
+    ASSERT_TRUE(after.selectedItem());
+    EXPECT_EQ(after.selectedItem()->displayName, "Photos");
+
+    // The window went to another folder while its selection was read.
+    ax.onRead = [&](const FakeAccessibility::Read& read) {
+        if (read.kind == FakeAccessibility::Read::Kind::selection)
+            workspace.setWindowTitle(filesWindow, "Notes - Thunar");
+    };
+    EXPECT_EQ(read(), FileManagerFolderRead::stale());
+}
+
+// A read costs the same however many items are selected: the view is found once, and then asked
+// for its selection alone (twice for one item).
+TEST_F(FileManagerSelectionTest, theSelectionIsCountedNeverListed)
+{
+    const auto view = iconView(AccessibleSelection{250000, {}});
+    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::multiple);
+    ax.clearReads();
+    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::multiple);
+    using Read = FakeAccessibility::Read;
+    const auto selectionReads = [&] {
+        return std::count_if(ax.reads().cbegin(), ax.reads().cend(),
+                             [](const Read& r) { return r.kind == Read::Kind::selection; });
+    };
+    EXPECT_EQ(ax.reads().size(), 2) << "the location field, then the view";
+    EXPECT_EQ(selectionReads(), 1);
+    ax.setSelection(view, AccessibleSelection{1, "report.pdf"});
+    ax.clearReads();
+    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::single);
+    EXPECT_EQ(ax.reads().size(), 3);
+    EXPECT_EQ(selectionReads(), 2);
 }

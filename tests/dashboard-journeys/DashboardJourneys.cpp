@@ -1437,10 +1437,18 @@ TEST_P(DashboardHoverJourney, whenTheSheetOrPreviewGoesTheDeleteButtonIsWhereThe
     if (c.cover == Cover::sheet) {
         ASSERT_TRUE(
             chooseFromFirstCard(desktop, *pinwell, *window, test::lookupIn(c.language, "Details")));
+        ASSERT_TRUE(coverShows(defaultWait)) << log();
     } else {
-        desktop.input().click(chosen);
+        // A click that a busy window let pass (seen at load 25: the card hovered, no cue chosen)
+        // is made again, as a person would.
+        bool shown = false;
+        for (const auto wait : {5s, 10s, 20s}) {
+            desktop.input().click(chosen);
+            if ((shown = coverShows(wait)))
+                break;
+        }
+        ASSERT_TRUE(shown) << log();
     }
-    ASSERT_TRUE(coverShows(defaultWait)) << log();
     desktop.input().movePointer(rest);
     // Escape goes to the window that has the keyboard: the sheet once the window manager has
     // made it active.

@@ -27,6 +27,12 @@ struct FileManager {
     QByteArray windowClass;
     // The command that opens the file manager on a folder (appended).
     QStringList command;
+    // The keys that show the folder in a view that tells its selection (Thunar's list view; the
+    // icon views of the others do).
+    QString selectionView;
+    // In PCManFM a click on one of several files chosen keeps them all chosen: a click on an
+    // empty spot of its view lets them go first, as a person does there.
+    bool clearBeforeChoosing = false;
 };
 
 void PrintTo(const FileManager& manager, std::ostream* out)
@@ -119,6 +125,12 @@ protected:
     // opens for the application; the person, seeing that, moves away and points again.
     std::optional<AtspiNode> pointUntilComposerIsAt(const QString& name)
     {
+        return pointUntilComposerIsAt(QStringList{name});
+    }
+    // The same, for a place named in any of these ways (a folder, or the folder and the item
+    // chosen there: "Projects \u203A Taxes").
+    std::optional<AtspiNode> pointUntilComposerIsAt(const QStringList& names)
+    {
         std::optional<AtspiNode> found;
         waitUntil(
             [&] {
@@ -130,8 +142,11 @@ protected:
                             if (!node.name().startsWith("Current place, "))
                                 continue;
                             seenPlace = node.name();
-                            if (seenPlace.endsWith(QStringLiteral(" \u203A ") + name) &&
-                                node.has(AtspiState::showing))
+                            const bool named =
+                                std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+                                    return seenPlace.endsWith(QStringLiteral(" \u203A ") + name);
+                                });
+                            if (named && node.has(AtspiState::showing))
                                 found = node;
                         }
                         return found.has_value();
@@ -144,6 +159,91 @@ protected:
             },
             45s);
         return found;
+    }
+
+    // Where the file manager shows the item `name`: an icon of its icon view, or the cell of its
+    // list view that shows the name.
+    std::optional<QPoint> itemOnScreen(const QString& name)
+    {
+        std::optional<QPoint> at;
+        waitUntil(
+            [&] {
+                const auto manager = desktop.accessibility().application(fileManager->pid());
+                for (const QString& role : {QStringLiteral("icon"), QStringLiteral("table cell")}) {
+                    for (const AtspiNode& node : manager->findAll(role)) {
+                        if (!(node.name() == name || node.text() == name) ||
+                            !node.has(AtspiState::showing))
+                            continue;
+                        const auto extents = node.screenExtents();
+                        if (extents && !extents->isEmpty())
+                            at = extents->center();
+                    }
+                }
+                return at.has_value();
+            },
+            20s);
+        return at;
+    }
+
+    // A spot near the lower right corner of the icon view, where no icon is.
+    std::optional<QPoint> emptySpotOfView()
+    {
+        std::optional<QPoint> spot;
+        waitUntil([&] {
+            const auto manager = desktop.accessibility().application(fileManager->pid());
+            const auto view = manager ? manager->find("layered pane") : std::nullopt;
+            const auto extents = view ? view->screenExtents() : std::nullopt;
+            if (extents && extents->width() > 40 && extents->height() > 40)
+                spot = extents->bottomRight() - QPoint(20, 20);
+            return spot.has_value();
+        });
+        return spot;
+    }
+
+    // Whether the file manager's status bar names `name`, as each does for the one item chosen.
+    bool statusNames(const QString& name)
+    {
+        return waitUntil([&] {
+            const auto manager = desktop.accessibility().application(fileManager->pid());
+            const auto bar = manager ? manager->find("statusbar") : std::nullopt;
+            return bar && bar->name().contains(name);
+        });
+    }
+
+    // Chooses the item `name` alone with a click on it, and waits until the file manager says so.
+    ::testing::AssertionResult choose(const QString& name)
+    {
+        if (GetParam().clearBeforeChoosing) {
+            const auto spot = emptySpotOfView();
+            if (!spot)
+                return ::testing::AssertionFailure() << "the file manager shows no icon view";
+            desktop.input().movePointer(*spot);
+            desktop.input().click(*spot);
+        }
+        const auto at = itemOnScreen(name);
+        if (!at)
+            return ::testing::AssertionFailure() << "the file manager does not show " << name;
+        desktop.input().movePointer(*at);
+        desktop.input().click(*at);
+        if (!statusNames(name))
+            return ::testing::AssertionFailure() << "the file manager did not choose " << name;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Types `text` into the open composer, keeps a capture of it named `capture`, and leaves the
+    // note: the cue stored, once it is.
+    std::optional<QJsonObject> leaveNote(const QString& text, const QString& capture)
+    {
+        const auto field = application->waitFor("text", folderNoteField);
+        if (!field || !desktop.input().type(text) ||
+            !waitUntil([&] { return field->text() == text; }))
+            return std::nullopt;
+        keepScreenshot([&] { return desktop.capture(QRect(pill.center().x() - 420, 0, 840, 260)); },
+                       capture);
+        desktop.input().pressChord("Return");
+        std::optional<QJsonObject> cue;
+        waitUntil([&] { return (cue = storedCueHolding(desktop.home(), text)).has_value(); });
+        return cue;
     }
 
     bool closeComposer()
@@ -180,28 +280,21 @@ TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
     ASSERT_TRUE(pointUntilComposerIsAt("Taxes"))
         << "the composer never named the folder, only " << seenPlace << "\n"
         << log();
-    const auto field = application->waitFor("text", folderNoteField);
-    ASSERT_TRUE(field) << log();
-    ASSERT_TRUE(desktop.input().type("Receipts for the accountant"));
-    ASSERT_TRUE(waitUntil([&] { return field->text() == "Receipts for the accountant"; }));
-    keepScreenshot([&] { return desktop.capture(QRect(pill.center().x() - 420, 0, 840, 260)); },
-                   QStringLiteral("file-manager-folder-%1.png")
-                       .arg(QString::fromLatin1(manager.name).toLower()));
-    desktop.input().pressChord("Return");
-    std::optional<QJsonObject> cue;
-    ASSERT_TRUE(waitUntil([&] {
-        return (cue = storedCueHolding(desktop.home(), "Receipts for the accountant")).has_value();
-    })) << log();
+    const auto cue = leaveNote("Receipts for the accountant",
+                               QStringLiteral("file-manager-folder-%1.png")
+                                   .arg(QString::fromLatin1(manager.name).toLower()));
+    ASSERT_TRUE(cue) << log();
     const QJsonObject folder = cue->value("context").toObject().value("finderFolder").toObject();
     EXPECT_EQ(QUrl(folder.value("normalizedURL").toString()).toLocalFile(), taxes + "/")
         << "the note was not left at the folder\n"
         << QJsonDocument(*cue).toJson().toStdString();
     ASSERT_TRUE(closeComposer());
 
-    // In the parent folder it stays asleep, though the program has read that folder.
+    // In the parent folder it stays asleep, though the program has read that folder (where
+    // Caja and Nemo choose the folder just left, the place is that folder chosen there).
     ASSERT_TRUE(goTo("Alt+Up", "Projects"));
     EXPECT_FALSE(peek(quietSpan)) << "the note woke in another folder";
-    ASSERT_TRUE(pointUntilComposerIsAt("Projects"))
+    ASSERT_TRUE(pointUntilComposerIsAt(QStringList{"Projects", "Projects \u203A Taxes"}))
         << "the program never read the parent, the composer named " << seenPlace << "\n"
         << log();
     ASSERT_TRUE(closeComposer());
@@ -211,16 +304,100 @@ TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
     EXPECT_TRUE(peek()) << "no peek back in the folder\n" << log();
 }
 
+// A note left with one file chosen in the folder belongs to that file: it stays asleep while the
+// person works on the whole folder (Ctrl+A) and wakes when they choose the file again.
+TEST_P(FileManagerFolderJourney, aNoteLeftOnAChosenFileWakesWhenItIsChosenAgain)
+{
+    const FileManager& manager = GetParam();
+    for (const QString& name : {QStringLiteral("receipt.pdf"), QStringLiteral("invoice.pdf")}) {
+        QFile file(taxes + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(open(manager.command, manager.windowClass, taxes));
+    bringToFront();
+    if (!manager.selectionView.isEmpty())
+        desktop.input().pressChord(manager.selectionView);
+
+    // The composer names the file, and the note is kept at it.
+    ASSERT_TRUE(choose("receipt.pdf"));
+    ASSERT_TRUE(pointUntilComposerIsAt("receipt.pdf"))
+        << "the composer never named the chosen file, only " << seenPlace << "\n"
+        << log();
+    EXPECT_TRUE(seenPlace.endsWith(QStringLiteral(" \u203A Taxes \u203A receipt.pdf")))
+        << seenPlace.toStdString();
+    const auto cue =
+        leaveNote("Send the receipt", QStringLiteral("file-manager-selection-%1.png")
+                                          .arg(QString::fromLatin1(manager.name).toLower()));
+    ASSERT_TRUE(cue) << log();
+    const QJsonObject place = cue->value("context").toObject();
+    EXPECT_EQ(QUrl(place.value("finderSelectedItem").toObject().value("normalizedURL").toString())
+                  .toLocalFile(),
+              taxes + "/receipt.pdf")
+        << "the note was not left at the file\n"
+        << QJsonDocument(*cue).toJson().toStdString();
+    EXPECT_EQ(place.value("finderSelectionState").toString(), "single");
+    ASSERT_TRUE(closeComposer());
+
+    // Every file of the folder chosen: the note stays asleep, and the composer names the folder.
+    bringToFront();
+    desktop.input().pressChord("Ctrl+A");
+    EXPECT_FALSE(peek(quietSpan)) << "the note woke with every file chosen";
+    ASSERT_TRUE(pointUntilComposerIsAt("Taxes"))
+        << "with every file chosen the composer named " << seenPlace << "\n"
+        << log();
+    ASSERT_TRUE(closeComposer());
+
+    // Another file alone: still asleep. The file added to it with a Ctrl+click: two files chosen,
+    // still asleep, and the composer names the folder. The file alone again: it wakes.
+    ASSERT_TRUE(choose("invoice.pdf"));
+    EXPECT_FALSE(peek(quietSpan)) << "the note woke at another file";
+    const auto receipt = itemOnScreen("receipt.pdf");
+    ASSERT_TRUE(receipt);
+    ASSERT_TRUE(desktop.input().click(*receipt, "Ctrl"));
+    EXPECT_FALSE(peek(quietSpan)) << "the note woke with two files chosen";
+    ASSERT_TRUE(pointUntilComposerIsAt("Taxes"))
+        << "with two files chosen the composer named " << seenPlace << "\n"
+        << log();
+    ASSERT_TRUE(closeComposer());
+    bringToFront();
+    ASSERT_TRUE(choose("receipt.pdf"));
+    EXPECT_TRUE(peek()) << "no peek when the file was chosen again\n" << log();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Debian, FileManagerFolderJourney,
-    ::testing::Values(FileManager{"Thunar", "Thunar", {"thunar"}},
-                      // PCManFM (GTK 2) answers on the accessibility bus only with the bridge
-                      // module, which desktops that use accessibility load for every GTK 2 program.
-                      FileManager{
-                          "PCManFM", "Pcmanfm", {"env", "GTK_MODULES=gail:atk-bridge", "pcmanfm"}},
-                      FileManager{"Caja", "Caja", {"caja", "--no-desktop"}},
-                      FileManager{"Nemo", "Nemo", {"nemo"}}),
+    ::testing::Values(
+        FileManager{"Thunar", "Thunar", {"thunar"}, "Ctrl+2"},
+        // PCManFM (GTK 2) answers on the accessibility bus only with the bridge
+        // module, which desktops that use accessibility load for every GTK 2 program.
+        FileManager{
+            "PCManFM", "Pcmanfm", {"env", "GTK_MODULES=gail:atk-bridge", "pcmanfm"}, {}, true},
+        FileManager{"Caja", "Caja", {"caja", "--no-desktop"}},
+        // Nemo's icons tell nobody where they are on screen; its list view's rows do.
+        FileManager{"Nemo", "Nemo", {"nemo"}, "Ctrl+2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Thunar's icon view shows its items to nobody over accessibility, so which file is chosen there
+// cannot be told: a note is left at the folder, as the composer says.
+TEST_F(FileManagerFolderJourney, inThunarsIconViewANoteIsLeftAtTheFolder)
+{
+    QFile file(taxes + "/receipt.pdf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(open({"thunar"}, "Thunar", taxes));
+    bringToFront();
+    ASSERT_TRUE(desktop.input().type("receipt"));
+    desktop.input().pressChord("Escape");
+    // Thunar chooses the file typed, and says so in its status bar.
+    const auto thunar = desktop.accessibility().waitForApplication(fileManager->pid());
+    ASSERT_TRUE(thunar);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto bar = thunar->find("statusbar");
+        return bar && bar->name().startsWith("\"receipt.pdf\"");
+    })) << "Thunar did not choose the file";
+    ASSERT_TRUE(pointUntilComposerIsAt("Taxes")) << "the composer named " << seenPlace << "\n"
+                                                 << log();
+    EXPECT_FALSE(seenPlace.contains("receipt.pdf")) << seenPlace.toStdString();
+}
 
 // Without the bridge module, PCManFM tells nobody which folder it shows (its title is the
 // folder's name alone): the composer says it cannot tell the folder instead of offering the

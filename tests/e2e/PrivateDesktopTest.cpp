@@ -361,6 +361,8 @@ TEST(PrivateDesktop, nothingItStartedOutlivesTheTestWhicheverWayTheTestEnds)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(childRole, role);
         environment.insert(childReport, reportFile);
+        // The child fails on purpose: what it keeps of its desktop is no failure to look at.
+        environment.insert("PINWELL_JOURNEY_FAILURES", scratch.path() + "/kept");
         child.setProcessEnvironment(environment);
         child.setStandardOutputFile(scratch.path() + "/output");
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -370,7 +372,11 @@ TEST(PrivateDesktop, nothingItStartedOutlivesTheTestWhicheverWayTheTestEnds)
              QString::fromLatin1(
                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
              "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
-        ASSERT_TRUE(child.waitForFinished(60000));
+        // A whole desktop comes up and goes in the child: as long as the machine's load asks.
+        const bool ended = waitUntil([&] { return child.waitForFinished(50); }, 60s);
+        if (!ended)
+            child.kill();
+        ASSERT_TRUE(ended) << "the child still runs";
         EXPECT_NE(child.exitCode(), 0) << "the child's test did not end as a failure";
 
         QFile report(reportFile);

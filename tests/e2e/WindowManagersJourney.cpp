@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QUrl>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 using namespace pinwell::e2e;
@@ -321,12 +322,12 @@ TEST_P(WindowManagers, thePillLetsPressesThroughAndFullScreenWindowsNeverHideItU
     const quint32 other =
         desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
     ASSERT_NE(other, 0U);
-    QThread::msleep(2000); // a place counts as left after 1.5 s away
+    std::this_thread::sleep_for(patient(2s)); // a place counts as left after 1.5 s away
     ASSERT_TRUE(desktop.activateWindow(editor));
     // A tiling manager ends full screen when another window comes in front.
     ASSERT_TRUE(desktop.setFullScreen(editor, true));
     ASSERT_TRUE(waitUntil([&] { return showsApplication(desktop, QPoint(960, 600)); }));
-    QThread::msleep(2000); // the program tries a refused peek a few times, 0.2 s apart
+    std::this_thread::sleep_for(patient(2s)); // the program tries a refused peek a few times
     EXPECT_FALSE(showsInk(desktop, onTheIdlePill));
     EXPECT_FALSE(storedCueHolding(desktop.home(), "Unseen at first")->contains("returnedAt"))
         << "a cue whose peek no one saw counts as returned";

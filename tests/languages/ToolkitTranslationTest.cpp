@@ -2,7 +2,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
 
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -12,24 +11,43 @@ using namespace pinwell;
 
 namespace {
 
-// The words of a text field's own menu, as a person right-clicking it reads them.
-QStringList fieldMenuWords()
+// The entries of a text field's own menu, as a person right-clicking it reads them: each entry's
+// words, a tab, and the keys that do the same.
+QStringList fieldMenuEntries()
 {
     QLineEdit field;
     field.setText(QStringLiteral("text"));
     field.selectAll();
     const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
-    QStringList words;
+    QStringList entries;
     for (QAction* action : menu->actions())
         if (!action->isSeparator())
-            words << action->text().section(u'\t', 0, 0);
+            entries << action->text();
+    return entries;
+}
+
+QStringList fieldMenuWords()
+{
+    QStringList words;
+    for (const QString& entry : fieldMenuEntries())
+        words << entry.section(u'\t', 0, 0);
     return words;
+}
+
+// The keys beside each entry that has some.
+QStringList fieldMenuKeys()
+{
+    QStringList keys;
+    for (const QString& entry : fieldMenuEntries())
+        if (entry.contains(u'\t'))
+            keys << entry.section(u'\t', 1);
+    return keys;
 }
 
 } // namespace
 
 // The toolkit's own words follow the chosen language, where Qt translates them, and names of
-// keys keep the program's spelling.
+// keys are the ones the program's own texts use in that language.
 TEST(ToolkitTranslation, TextFieldMenusSpeakTheChosenLanguage)
 {
     const auto defaults = platform::UserDefaults::inMemory();
@@ -51,11 +69,15 @@ TEST(ToolkitTranslation, TextFieldMenusSpeakTheChosenLanguage)
             const QStringList words = fieldMenuWords();
             EXPECT_EQ(words.contains(QStringLiteral("&Copy")), !row.translated)
                 << rawValue(row.language).toStdString() << ": " << words.join(u',').toStdString();
-            EXPECT_EQ(
-                QKeySequence(Qt::ControlModifier | Qt::Key_Q).toString(QKeySequence::NativeText),
-                QStringLiteral("Ctrl+Q"))
-                << rawValue(row.language).toStdString();
+            const QStringList keys = fieldMenuKeys();
+            EXPECT_TRUE(keys.contains(ToolkitTranslation::keyCombination(
+                {QStringLiteral("Ctrl"), QStringLiteral("Z")}, row.language)))
+                << rawValue(row.language).toStdString() << ": " << keys.join(u',').toStdString();
         }
+        // Where the language has names of its own, the menu uses them.
+        store.setSelection(AppLanguage::de);
+        EXPECT_EQ(fieldMenuKeys().first(), QStringLiteral("Strg+Z"))
+            << fieldMenuKeys().join(u',').toStdString();
         store.setSelection(AppLanguage::ar);
     }
     EXPECT_EQ(fieldMenuWords(), english) << "the toolkit's words outlived the translation";

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -162,12 +163,10 @@ TEST(CueBackup, theCueCheckTable)
         c.completedAt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
         return c;
     };
-    QList<ChecklistItem> tooMany;
-    for (int i = 0; i < 1001; ++i)
-        tooMany.append(step("s"));
-    QList<ChecklistItem> exactly;
-    for (int i = 0; i < 1000; ++i)
-        exactly.append(step("s"));
+    // A step for each line pasted into a checklist: the composer sets no bound.
+    QList<ChecklistItem> pasted;
+    for (int i = 0; i < 5'000; ++i)
+        pasted.append(step("s"));
     Continuation nulChar = note(QString("a") + QChar(u'\0') + "b");
     Continuation dotDot = fileCue("/home/u/../etc/passwd");
     Continuation relative = fileCue("home/u/a.txt");
@@ -184,7 +183,7 @@ TEST(CueBackup, theCueCheckTable)
         dropped.append(QStringLiteral("/home/u/Downloads/file-%1.txt").arg(i));
 
     const std::pair<QList<Continuation>, std::optional<CueBackupError>> cases[] = {
-        {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
+        {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(pasted)},
          std::nullopt},
         {{nulChar}, CueBackupError::invalidArchive},
         // A window's title, a page's address or a link may be as long as the cue file keeps
@@ -194,7 +193,6 @@ TEST(CueBackup, theCueCheckTable)
         {{fileCue("/" + QString(8192, 'd'))}, CueBackupError::invalidArchive},
         {{dotDot}, CueBackupError::invalidArchive},
         {{relative}, CueBackupError::invalidArchive},
-        {{checklist(tooMany)}, CueBackupError::invalidArchive},
         {{withDate(253'402'300'799)}, std::nullopt},
         {{withDate(253'402'300'800)}, CueBackupError::invalidArchive},
         {{withDate(-253'402'300'800)}, CueBackupError::invalidArchive},
@@ -266,6 +264,54 @@ TEST(CueBackup, controlCharactersInALinksAddressAreEncodedInBackupsAndExports)
     ASSERT_TRUE(markdown);
     const QString exported = QString::fromUtf8(markdown.value());
     EXPECT_EQ(exported, "# Pinwell\n\n## Link\n\n" + encoded + "\n");
+}
+
+// U+0000 in a file's name or path, a document's path, a place's display identifier or a reminder's
+// time zone (the cue file takes one from a hand edit or an earlier version) never makes a backup
+// or an export refuse the program's own cues: it is left out there, and the rest kept as it is.
+TEST(CueBackup, aNulInAPathOrANameOfTheProgramsOwnCuesIsLeftOutOfBackupsAndExports)
+{
+    const QString nul(QChar(u'\0'));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    const struct {
+        const char* field;
+        std::function<void(Continuation&, const QString&)> put;
+    } fields[] = {
+        {"file name",
+         [](Continuation& c, const QString& s) {
+             c.payload.as<ContinuationPayload::File>()->displayName = "a" + s + "\x1B.txt";
+         }},
+        {"file path",
+         [](Continuation& c, const QString& s) {
+             c.payload.as<ContinuationPayload::File>()->originalPath = "/home/u/a" + s + "\x1B.txt";
+         }},
+        {"second file's name",
+         [](Continuation& c, const QString& s) {
+             (*c.additionalFileAttachments)[0].displayName = "b" + s + ".txt";
+         }},
+        {"second file's path",
+         [](Continuation& c, const QString& s) {
+             (*c.additionalFileAttachments)[0].originalPath = "/home/u/b" + s + ".txt";
+         }},
+        {"document path",
+         [](Continuation& c, const QString& s) { c.context.documentPath = "/home/u/d" + s; }},
+        {"display identifier",
+         [](Continuation& c, const QString& s) { c.context.displayIdentifier = "screen" + s; }},
+        {"time zone",
+         [](Continuation& c, const QString& s) { c.reminderTimeZoneID = "Europe/Berlin" + s; }},
+    };
+    for (const auto& [field, put] : fields) {
+        Continuation own = fileCue("/home/u/a.txt", {"/home/u/b.txt"});
+        put(own, nul);
+        Continuation expected = own;
+        put(expected, QString());
+        const auto bytes = CueBackupArchive::encodedData({own}, now);
+        ASSERT_TRUE(bytes) << field;
+        const auto cues = CueBackupArchive::decode(bytes.value());
+        ASSERT_TRUE(cues) << field;
+        EXPECT_EQ(cues.value(), QList<Continuation>{expected}) << field;
+        EXPECT_TRUE(CueBackupArchive::markdownExport({own})) << field;
+    }
 }
 
 TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWrittenAgain)

@@ -74,6 +74,16 @@ public:
         ++calls;
         return m_real.text(e, a);
     }
+    QCoro::Task<bool> isItemView(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.isItemView(e);
+    }
+    QCoro::Task<std::optional<AccessibleSelection>> selection(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.selection(e);
+    }
     QCoro::Task<bool> exposeTree(AccessibleElement e) override
     {
         ++calls;

@@ -300,7 +300,7 @@ ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QStri
     // manager, browsers, file managers) keep the machine's folders, which they need. The program
     // may be started through another (env with a set clock, strace with a slow disk).
     const QString pinwell = QStringLiteral(PINWELL_BINARY);
-    if (program == pinwell || arguments.contains(pinwell)) {
+    if (name == QStringLiteral("pinwell") || program == pinwell || arguments.contains(pinwell)) {
         const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
         for (const char* kept : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
             if (outside.contains(kept))
@@ -407,13 +407,14 @@ bool PrivateDesktop::hasBusName(const QString& name) const
 
 ::testing::AssertionResult PrivateDesktop::startService(const QString& name, const QString& program,
                                                         const QStringList& arguments,
-                                                        const std::function<bool()>& ready)
+                                                        const std::function<bool()>& ready,
+                                                        std::chrono::milliseconds deadline)
 {
     std::unique_ptr<ServiceProcess> service = makeProcess(name);
     ++m_started;
     if (!service->start(launchOf(name, program, arguments)))
         return failure("cannot run " + program, service.get());
-    const bool up = waitUntil([&] { return ready() || !service->isRunning(); }, startDeadline) &&
+    const bool up = waitUntil([&] { return ready() || !service->isRunning(); }, deadline) &&
                     service->isRunning();
     ServiceProcess* started = service.get();
     m_services.push_back(std::move(service));
@@ -432,9 +433,9 @@ bool PrivateDesktop::hasBusName(const QString& name) const
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     // Accessibility first: toolkits look for its bus when they start.
     if (options.accessibility) {
-        result =
-            startService("at-spi", "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"},
-                         [this] { return hasBusName(QStringLiteral("org.a11y.Bus")); });
+        result = startService(
+            "at-spi", "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"},
+            [this] { return hasBusName(QStringLiteral("org.a11y.Bus")); }, startDeadline);
         if (!result)
             return result;
         QDBusMessage enable = QDBusMessage::createMethodCall(
@@ -460,34 +461,49 @@ bool PrivateDesktop::hasBusName(const QString& name) const
             arguments = {"--backend", "xrender", "--config", "/dev/null"};
         else if (options.compositor == Compositor::xcompmgrShadows)
             arguments = {"-c"};
-        result = startService(picom ? "picom" : "xcompmgr", picom ? "picom" : "xcompmgr", arguments,
-                              [this] { return m_x->selectionOwner("_NET_WM_CM_S0") != XCB_NONE; });
+        result = startService(
+            picom ? "picom" : "xcompmgr", picom ? "picom" : "xcompmgr", arguments,
+            [this] { return m_x->selectionOwner("_NET_WM_CM_S0") != XCB_NONE; }, startDeadline);
         if (!result)
             return result;
     }
     if (options.notifications) {
-        result = startService("dunst", "dunst", {}, [this] {
-            return hasBusName(QStringLiteral("org.freedesktop.Notifications"));
-        });
+        result = startService(
+            "dunst", "dunst", {},
+            [this] { return hasBusName(QStringLiteral("org.freedesktop.Notifications")); },
+            startDeadline);
         if (!result)
             return result;
     }
-    if (options.trayHost) {
-        result = startService(
-            "trayer", "trayer",
-            {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"},
-            [this] {
-                const auto panel = trayPanel(*m_x);
-                return m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE && panel &&
-                       m_x->isViewable(*panel);
-            });
-        if (!result) {
-            const auto panel = trayPanel(*m_x);
-            result << "\ntray selection owned: "
-                   << (m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE)
-                   << ", panel window: " << (panel ? int(*panel) : 0)
-                   << ", viewable: " << (panel && m_x->isViewable(*panel));
-        }
+    if (options.trayHost)
+        result = startTrayHost();
+    return result;
+}
+
+// Now and then trayer owns the tray and has made its panel, but the panel never shows: seen
+// once in some hundreds of desktops on a loaded machine, trayer idle and silent. A second trayer
+// takes its place before the desktop counts as failed.
+::testing::AssertionResult PrivateDesktop::startTrayHost()
+{
+    const auto shown = [this] {
+        const auto panel = trayPanel(*m_x);
+        return m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE && panel &&
+               m_x->isViewable(*panel);
+    };
+    const QStringList arguments = {"--edge",      "top",     "--align",  "right",
+                                   "--widthtype", "request", "--height", "24"};
+    ::testing::AssertionResult result =
+        startService("trayer", "trayer", arguments, shown, startDeadline / 2);
+    if (!result) {
+        m_services.pop_back();
+        result = startService("trayer", "trayer", arguments, shown, startDeadline);
+    }
+    if (!result) {
+        const auto panel = trayPanel(*m_x);
+        result << "\ntray selection owned: "
+               << (m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE)
+               << ", panel window: " << (panel ? int(*panel) : 0)
+               << ", viewable: " << (panel && m_x->isViewable(*panel));
     }
     return result;
 }
@@ -536,7 +552,7 @@ bool PrivateDesktop::hasBusName(const QString& name) const
     }
     // The work area is among the last things a window manager sets up before it handles
     // requests; i3 sets none, and names its workspace last. xfwm4 also composites.
-    return startService(program, program, arguments, [this, manager] {
+    const auto ready = [this, manager] {
         if (!m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK"))
             return false;
         if (manager == WindowManager::i3)
@@ -544,7 +560,8 @@ bool PrivateDesktop::hasBusName(const QString& name) const
         if (manager == WindowManager::xfwm4 && m_x->selectionOwner("_NET_WM_CM_S0") == XCB_NONE)
             return false;
         return !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
-    });
+    };
+    return startService(program, program, arguments, ready, startDeadline);
 }
 
 ServiceProcess& PrivateDesktop::launch(const QString& name, const QString& program,

@@ -151,7 +151,9 @@ private:
     ::testing::AssertionResult startWindowManager(WindowManager manager);
     ::testing::AssertionResult startService(const QString& name, const QString& program,
                                             const QStringList& arguments,
-                                            const std::function<bool()>& ready);
+                                            const std::function<bool()>& ready,
+                                            std::chrono::milliseconds deadline);
+    ::testing::AssertionResult startTrayHost();
     ::testing::AssertionResult arrangeTwoMonitors();
     std::unique_ptr<ServiceProcess> makeProcess(const QString& name);
     class FailureWitness;

@@ -146,16 +146,41 @@ bool XInput::pressChord(const QString& chord)
     return true;
 }
 
-bool XInput::scroll(QPoint at, int clicks, const QString& heldKeys)
+std::optional<QList<xcb_keycode_t>> XInput::codesFor(const QString& heldKeys) const
 {
-    QList<xcb_keycode_t> held;
+    QList<xcb_keycode_t> codes;
     for (const QString& name : heldKeys.split('+', Qt::SkipEmptyParts)) {
         const std::optional<quint32> keysym = keysymNamed(name.trimmed());
         const std::optional<Key> key = keysym ? keyFor(*keysym) : std::nullopt;
         if (!key)
-            return false;
-        held.append(key->code);
+            return std::nullopt;
+        codes.append(key->code);
     }
+    return codes;
+}
+
+bool XInput::click(QPoint at, const QString& heldKeys)
+{
+    const auto held = codesFor(heldKeys);
+    if (!held)
+        return false;
+    movePointer(at);
+    for (xcb_keycode_t code : *held)
+        fake(XCB_KEY_PRESS, code);
+    fake(XCB_BUTTON_PRESS, uint8_t(MouseButton::left));
+    fake(XCB_BUTTON_RELEASE, uint8_t(MouseButton::left));
+    for (auto it = held->crbegin(); it != held->crend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    m_x.sync();
+    return true;
+}
+
+bool XInput::scroll(QPoint at, int clicks, const QString& heldKeys)
+{
+    const auto codes = codesFor(heldKeys);
+    if (!codes)
+        return false;
+    const QList<xcb_keycode_t>& held = *codes;
     movePointer(at);
     for (xcb_keycode_t code : held)
         fake(XCB_KEY_PRESS, code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     // Puts the pointer there at once, without the motion in between.
     void warpPointer(QPoint to);
     void click(QPoint at, MouseButton button = MouseButton::left);
+    // A left click holding the keys of `heldKeys` (such as "Ctrl"); false when a key is unknown.
+    bool click(QPoint at, const QString& heldKeys);
     void press(MouseButton button);
     void release(MouseButton button);
 
@@ -50,6 +53,7 @@ private:
         bool shifted = false;
     };
     std::optional<Key> keyFor(quint32 keysym) const;
+    std::optional<QList<xcb_keycode_t>> codesFor(const QString& heldKeys) const;
     void fake(uint8_t type, uint8_t detail, QPoint at = {});
 
     const XConnection& m_x;

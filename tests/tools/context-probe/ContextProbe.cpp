@@ -2,9 +2,10 @@
 //               [--ignore-website HOST]...
 // Runs the context engine on the live desktop ($DISPLAY, the session's accessibility bus) and
 // prints every observation it publishes as one line of JSON: the application's identifier and
-// name, the window title, the page address, the file-manager folder, the reliability and whether
-// the place is excluded. Deep browser context is on unless --shallow is given; --request-trust
-// turns the session's accessibility on, as the settings do. Stops after N seconds when given.
+// name, the window title, the page address, the file-manager folder and its selection, the
+// reliability and whether the place is excluded. Deep browser context is on unless --shallow is
+// given; --request-trust turns the session's accessibility on, as the settings do. Stops after N
+// seconds when given.
 
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
@@ -93,6 +94,8 @@ QJsonObject toJson(const ContextObservation& observation)
         json["folder"] = place.fileManagerFolder->normalizedURL;
     if (place.fileManagerSelectionState)
         json["selection"] = rawValue(*place.fileManagerSelectionState);
+    if (place.fileManagerSelectedItem)
+        json["selectedItem"] = place.fileManagerSelectedItem->normalizedURL;
     if (place.documentContext)
         json["document"] = place.documentContext->displayName;
     if (place.framerProject)
