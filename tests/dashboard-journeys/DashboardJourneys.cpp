@@ -532,11 +532,12 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     ASSERT_TRUE(open()) << log();
     const auto frame = window->screenExtents();
     ASSERT_TRUE(frame);
-    // The sidebar's rows are read with their counts in Arabic-Indic digits: "All, \u0663".
+    // The sidebar's rows are read with their counts in Arabic-Indic digits after the Arabic
+    // comma: "All\u060C \u0663".
     const auto all = window->waitFor("push button");
     ASSERT_TRUE(waitUntil([&] {
         for (const AtspiNode& row : window->findAll("push button"))
-            if (row.name().endsWith(QStringLiteral(", ") + QChar(0x0663))) {
+            if (row.name().endsWith(QString(QChar(0x060C)) + QStringLiteral(" ") + QChar(0x0663))) {
                 const auto area = row.screenExtents();
                 return area && area->center().x() > frame->center().x();
             }
