@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -10,12 +11,15 @@ namespace pinwell::platform {
 
 // What a file chooser is asked to show.
 struct FileChooserRequest {
-    QString title;         // the chooser window's title
-    QString acceptLabel;   // its confirm button
-    bool multiple = false; // several items may be chosen
-    bool folders = false;  // folders are chosen, not files
-    QString startFolder;   // where it opens; empty: where the chooser likes
-    QString parentWindow;  // the window it belongs to ("x11:<hex id>"); empty: none
+    QString title;           // the chooser window's title
+    QString acceptLabel;     // its confirm button; empty: the chooser's own word
+    bool multiple = false;   // several items may be chosen
+    bool folders = false;    // folders are chosen, not files
+    QString startFolder;     // where it opens; empty: where the chooser likes
+    QString parentWindow;    // the window it belongs to ("x11:<hex id>"); empty: none
+    bool save = false;       // names one file to write, which need not exist yet
+    QString proposedName;    // a save's file name as proposed
+    QStringList nameFilters; // the kinds of file shown, as Qt writes them: "Backups (*.backup)"
 
     bool operator==(const FileChooserRequest&) const = default;
 };

@@ -268,7 +268,8 @@ QWidget* AppCoordinator::makeSettingsView(SettingsRouter& router)
         .applications = &env.desktopApplications,
         .folderAccess = folderAccess,
         .clearPlaceTrail = [this] { m_placeTrail->clear(); },
-        .accessibilitySwitch = &env.accessibilitySwitch};
+        .accessibilitySwitch = &env.accessibilitySwitch,
+        .fileChooser = &env.fileChooser};
     PillSurfacesFactory& pills = env.pillSurfaces;
     auto* view = new SettingsView(
         {.model = m_model->windowModel(),

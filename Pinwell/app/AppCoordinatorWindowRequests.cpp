@@ -6,7 +6,9 @@
 #include "Pinwell/composer/FilePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/OpenPanel.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace pinwell {
@@ -67,7 +69,9 @@ void AppCoordinator::requestFilePicker()
                           if (model)
                               model->panel().requestInteractionFocus();
                       },
-                      &m_environment.fileChooser};
+                      &m_environment.fileChooser,
+                      // The pill that asked has the keyboard: the desktop's chooser stands over it.
+                      OpenPanel::parentWindow(QApplication::activeWindow())};
     picker.present(m_environment.language);
 }
 

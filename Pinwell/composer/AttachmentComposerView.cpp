@@ -532,8 +532,10 @@ void AttachmentComposerView::updatePlace()
 {
     const PinwellContext place = m_model.captureContextForComposer();
     m_breadcrumb->setContext(place);
+    const QString title = place.placeTitle();
     m_breadcrumb->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Current place, {0}"), {place.placeTitle()}));
+        title.isEmpty() ? m_store.lookup(QStringLiteral("Current place"))
+                        : m_store.lookupFilled(QStringLiteral("Current place, {0}"), {title}));
     m_wakeScope->setVisible(BrowserPageContext::from(place).has_value());
 }
 

@@ -74,8 +74,11 @@ FileAndFolderDialog* FilePicker::present(LanguageStore& language, QWidget* paren
         beginHold();
     const QString title = language.lookup(QStringLiteral("Add files"));
     const QString attach = language.lookup(QStringLiteral("Attach"));
-    const platform::FileChooserRequest request{
-        .title = title, .acceptLabel = attach, .multiple = true, .startFolder = QDir::homePath()};
+    const platform::FileChooserRequest request{.title = title,
+                                               .acceptLabel = attach,
+                                               .multiple = true,
+                                               .startFolder = QDir::homePath(),
+                                               .parentWindow = chooserParent};
     const QString message = language.lookup(
         QStringLiteral("Choose files or folders to leave here. They stay where they are."));
     const auto own = [parent, title, attach, message] {

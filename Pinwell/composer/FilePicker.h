@@ -48,6 +48,9 @@ struct FilePicker {
     std::function<void()> returnFocus;
     // The desktop's own chooser; none: Qt's dialog.
     platform::FileChooser* desktopChooser = nullptr;
+    // The window the desktop's chooser belongs to ("x11:<hex id>", the pill's), so that the
+    // desktop shows it over that window; Qt's own dialog stands as a window of its own.
+    QString chooserParent;
 
     // Opens the picker. Answers Qt's dialog (window-modal, never a nested event loop; it deletes
     // itself when it closes) when that was opened at once, none when the desktop's chooser was

@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,11 +31,13 @@ QRect tileIn(const QRect& cell)
 }
 
 // The text cut to at most two lines, the second ending in an ellipsis when it does not fit.
-QStringList shelfNameLines(const QString& text, const QFont& font, int width)
+QStringList shelfNameLines(const QString& text, const QFont& font, int width,
+                           Qt::LayoutDirection direction)
 {
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
+    option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -45,8 +48,7 @@ QStringList shelfNameLines(const QString& text, const QFont& font, int width)
         line.setLineWidth(width);
         lines.append(text.mid(line.textStart(), line.textLength()));
         if (i == 1 && line.textStart() + line.textLength() < text.size())
-            lines.last() =
-                QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            lines.last() = elidedInDirection(text.mid(line.textStart()), font, width, direction);
     }
     layout.endLayout();
     return lines;
@@ -127,12 +129,16 @@ void FileShelfTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(facts.unavailable ? PinwellPalette::grey(0.6) : PinwellPalette::grey(0.95));
     const QRect nameArea(tile.x() + 4, tile.bottom() - 3 - nameHeight + 1, tile.width() - 8,
                          nameHeight);
-    const QStringList lines = shelfNameLines(item.displayName, font, nameArea.width());
+    // A name reads in its own direction ("2026 budget.txt" stays so in Arabic), each line too.
+    const Qt::LayoutDirection nameDirection =
+        ownTextDirection(item.displayName).value_or(option.direction);
+    const QStringList lines =
+        shelfNameLines(item.displayName, font, nameArea.width(), nameDirection);
     const int lineHeight = QFontMetrics(font).height();
     int y = nameArea.y() + (nameArea.height() - lineHeight * int(lines.size())) / 2;
-    const Qt::Alignment align = Qt::AlignHCenter | Qt::AlignTop;
     for (const QString& line : lines) {
-        painter->drawText(QRect(nameArea.x(), y, nameArea.width(), lineHeight), align, line);
+        drawOwnDirectionText(*painter, QRectF(nameArea.x(), y, nameArea.width(), lineHeight),
+                             Qt::AlignHCenter | Qt::AlignTop, line, nameDirection);
         y += lineHeight;
     }
 
@@ -342,8 +348,19 @@ void FileShelfGrid::keyPressEvent(QKeyEvent* event)
 
 void FileShelfGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (const auto id = idAt(event->pos()); id && m_actions.contextMenu)
+    if (!m_actions.contextMenu) {
+        event->accept();
+        return;
+    }
+    // The Menu key (or Shift+F10) asks for the menu of the tile that has the keyboard, opened
+    // below it; the pointer asks for the tile it is over.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const auto focus = m_actions.keyboardFocus ? m_actions.keyboardFocus() : std::nullopt;
+        if (const QRect tile = focus ? tileRect(*focus) : QRect(); tile.isValid())
+            m_actions.contextMenu(*focus, viewport()->mapToGlobal(tile.center()));
+    } else if (const auto id = idAt(event->pos())) {
         m_actions.contextMenu(*id, event->globalPos());
+    }
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QCryptographicHash>
 #include <QIcon>
@@ -157,7 +158,9 @@ QString FileShelfItems::toolTip(int row) const
     const QString& name = m_items.at(row).displayName;
     if (!facts(row).unavailable)
         return name;
-    return name + QStringLiteral(" · ") + m_language.lookup(QStringLiteral("File unavailable"));
+    // The name is set apart so that in Arabic the line reads right to left around a Latin name.
+    return isolatedRun(name) + QStringLiteral(" · ") +
+           m_language.lookup(QStringLiteral("File unavailable"));
 }
 
 QVariant FileShelfItems::data(const QModelIndex& index, int role) const

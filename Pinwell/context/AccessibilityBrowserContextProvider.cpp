@@ -318,6 +318,7 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
         }
         if (address && m_page && m_page->frame == *frame) {
             m_page->pageAddressRead = true;
+            m_readFrame = frame;
             address = co_await addressShownInField(*address);
         }
     }
@@ -331,9 +332,12 @@ AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
         address = addressShown(typed, pageAddresses, &guessed);
         // A new window shows its address field and its title ("Untitled") before its page: the
         // scheme the field hides is not guessed, nor the window's title taken, until the
-        // window's page was read once.
+        // window's page was read once; nor, in a window whose page was never read, while it
+        // has a page that is not found as the one it shows yet (not on screen yet, or a read
+        // timed out on a loaded machine): that page is read once found, with its own title.
         const bool pageReadBefore = m_page && m_page->frame == *frame && m_page->pageAddressRead;
-        if ((guessed || !address) && !pageReadBefore)
+        const bool pageAwaited = !pageAddresses.isEmpty() && m_readFrame != frame;
+        if (((guessed || !address) && !pageReadBefore) || pageAwaited)
             co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     }
     co_return BrowserTabReadResult::make(title, address, source);

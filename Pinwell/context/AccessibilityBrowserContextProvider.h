@@ -118,6 +118,8 @@ private:
     std::unique_ptr<AwaitedPage> m_awaited;
     // The focused window the browser reported last.
     std::optional<platform::AccessibleElement> m_lastFrame;
+    // The window frame whose page was read last, kept while its page is gone for a moment.
+    std::optional<platform::AccessibleElement> m_readFrame;
     // The address field found last, and the window frame it belongs to: a window whose objects
     // are found again (its page was gone for a moment) is not searched again.
     std::optional<std::pair<platform::AccessibleElement, platform::AccessibleElement>>

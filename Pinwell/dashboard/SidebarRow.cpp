@@ -74,8 +74,11 @@ void SidebarRow::setSelected(bool selected)
 void SidebarRow::relabel()
 {
     const QString title = m_language.lookup(m_title);
+    // Joined as the language joins a name and its state ("الكل، ٠"), not with a Latin comma.
     setAccessibleName(
-        m_count ? title + QStringLiteral(", ") + localizedDigits(*m_count, 1, m_language) : title);
+        m_count ? m_language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                          {title, localizedDigits(*m_count, 1, m_language)})
+                : title);
     if (m_kind == Kind::library) {
         setAccessibleDescription(m_language.lookup(m_selected ? QStringLiteral("Selected")
                                                               : QStringLiteral("Not selected")));

@@ -4,12 +4,15 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/settings/SettingsConfirmation.h"
 #include "Pinwell/settings/SettingsFootnote.h"
+#include "Pinwell/ui-kit/OpenPanel.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDialogLook.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -71,7 +74,7 @@ CueDataSettingsView::CueDataSettingsView(const LanguageStore& language, Operatio
                                          FileChooser chooseFile, Confirmation confirmRestore,
                                          QWidget* parent)
     : QWidget(parent), m_language(language), m_operations(std::move(operations)),
-      m_chooseFile(chooseFile ? std::move(chooseFile) : qtFileChooser(language)),
+      m_chooseFile(chooseFile ? std::move(chooseFile) : panelFileChooser(nullptr, language)),
       m_confirmRestore(confirmRestore ? std::move(confirmRestore) : qtConfirmation(language)),
       m_worker(std::make_unique<platform::Actor>())
 {
@@ -356,33 +359,48 @@ QCoro::Task<void> CueDataSettingsView::performRestore()
         restoredCounts(restored.value().restoredCount, restored.value().skippedCount, m_language));
 }
 
-CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser(const LanguageStore& language)
+CueDataSettingsView::FileChooser
+CueDataSettingsView::panelFileChooser(platform::FileChooser* desktop, const LanguageStore& language)
 {
-    return [&language](QWidget* parent, const CueDataFileRequest& request,
-                       std::function<void(std::optional<QUrl>)> chosen) {
-        auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, request.title);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setWindowModality(Qt::WindowModal);
-        applyPinwellDialogLook(dialog, language);
-        dialog->setNameFilters(request.nameFilters);
-        if (request.kind == CueDataFileRequest::Kind::save) {
-            dialog->setAcceptMode(QFileDialog::AcceptSave);
-            dialog->setFileMode(QFileDialog::AnyFile);
-            dialog->setDefaultSuffix(request.defaultSuffix);
-            dialog->selectFile(request.proposedName);
-        } else {
-            dialog->setAcceptMode(QFileDialog::AcceptOpen);
-            dialog->setFileMode(QFileDialog::ExistingFile);
-        }
-        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
-            const QList<QUrl> urls = dialog->selectedUrls();
-            if (result == QDialog::Accepted && !urls.isEmpty())
-                chosen(urls.first());
-            else
+    return [desktop, &language](QWidget* parent, const CueDataFileRequest& request,
+                                std::function<void(std::optional<QUrl>)> chosen) {
+        const bool save = request.kind == CueDataFileRequest::Kind::save;
+        const platform::FileChooserRequest asked{.title = request.title,
+                                                 .startFolder = QDir::homePath(),
+                                                 .save = save,
+                                                 .proposedName = request.proposedName,
+                                                 .nameFilters = request.nameFilters};
+        // Made later, once the desktop's chooser has answered that it is not there: the window
+        // may have gone meanwhile.
+        const auto own = [parent = QPointer<QWidget>(parent), request, save, &language] {
+            auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, request.title,
+                                           QDir::homePath());
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            applyPinwellDialogLook(dialog, language);
+            dialog->setNameFilters(request.nameFilters);
+            dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+            if (save) {
+                dialog->setDefaultSuffix(request.defaultSuffix);
+                dialog->selectFile(request.proposedName);
+            }
+            return dialog;
+        };
+        const auto ownChosen = [](QFileDialog& dialog) { return dialog.selectedUrls(); };
+        // A desktop's chooser keeps the name as typed: a name without a suffix gets the one
+        // this kind of file has, as Qt's own dialog gives it.
+        const auto done = [chosen = std::move(chosen), save,
+                           suffix = request.defaultSuffix](const QList<QUrl>& urls) {
+            if (urls.isEmpty()) {
                 chosen(std::nullopt);
-        });
-        dialog->open();
+                return;
+            }
+            QUrl url = urls.first();
+            if (save && !suffix.isEmpty() && QFileInfo(url.toLocalFile()).suffix().isEmpty())
+                url = QUrl::fromLocalFile(url.toLocalFile() + QLatin1Char('.') + suffix);
+            chosen(url);
+        };
+        OpenPanel::present(desktop, asked, {own, ownChosen}, language, parent, done);
     };
 }
 

@@ -16,6 +16,10 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+namespace platform {
+class FileChooser;
+}
+
 class LanguageStore;
 
 class PinwellButton;
@@ -48,7 +52,7 @@ public:
         std::function<Outcome<CueBackupRestoreResult>(QList<Continuation>)> restore;
     };
     // Shows a file dialog for `request` over `parent`'s window and later calls `chosen` with the
-    // file, or none when the person cancelled. The default is a window-modal Qt file dialog.
+    // file, or none when the person cancelled. The default is Qt's own window-modal dialog.
     using FileChooser = std::function<void(QWidget* parent, const CueDataFileRequest& request,
                                            std::function<void(std::optional<QUrl>)> chosen)>;
     // Asks whether to restore, and later calls `answer` with the reply. The default is a
@@ -71,7 +75,10 @@ public:
     // "Restore cues" in the preview: asks first.
     void confirmRestore();
 
-    static FileChooser qtFileChooser(const LanguageStore& language);
+    // The desktop's own chooser where `desktop` offers one (null: none), Qt's own dialog
+    // otherwise, as every file picker of the program chooses.
+    static FileChooser panelFileChooser(platform::FileChooser* desktop,
+                                        const LanguageStore& language);
     static Confirmation qtConfirmation(const LanguageStore& language);
 
 signals:

@@ -8,6 +8,7 @@ namespace pinwell {
 namespace platform {
 class AccessibilitySwitch;
 class DesktopApplications;
+class FileChooser;
 class UserDefaults;
 } // namespace platform
 
@@ -38,6 +39,9 @@ struct SettingsSystemServices {
     std::function<void()> clearPlaceTrail;
     // The session's accessibility switch (trust on this desktop); none shows it as off.
     platform::AccessibilitySwitch* accessibilitySwitch = nullptr;
+    // The desktop's own file chooser, which the cue data's files are chosen in where it offers
+    // one; none: Qt's own dialog.
+    platform::FileChooser* fileChooser = nullptr;
 };
 
 } // namespace pinwell

@@ -301,14 +301,16 @@ void SettingsView::confirmDeleteAll()
 QWidget* SettingsView::makeCueDataArea()
 {
     CueOperations* operations = &m_services.model.cues();
-    return new CueDataSettingsView(m_services.language,
-                                   {[operations] { return operations->loadBackupSnapshot(); },
-                                    [operations](QList<Continuation> cues) {
-                                        return operations->prepareBackupRestore(std::move(cues));
-                                    },
-                                    [operations](QList<Continuation> cues) {
-                                        return operations->restoreBackup(std::move(cues));
-                                    }});
+    return new CueDataSettingsView(
+        m_services.language,
+        {[operations] { return operations->loadBackupSnapshot(); },
+         [operations](QList<Continuation> cues) {
+             return operations->prepareBackupRestore(std::move(cues));
+         },
+         [operations](QList<Continuation> cues) {
+             return operations->restoreBackup(std::move(cues));
+         }},
+        CueDataSettingsView::panelFileChooser(m_services.system.fileChooser, m_services.language));
 }
 
 QWidget* SettingsView::currentPage() const

@@ -566,12 +566,14 @@ QList<StorageResult<SaveOutcome>> ContinuationStore::saveAll(const QList<Continu
     if (m_cache->size() == stored)
         return answers;
     if (auto written = writeText(m_encodedCues, m_deleted); !written) {
+        QSet<QUuid> unsaved;
         while (m_cache->size() > stored) {
-            m_cache->removeLast();
+            unsaved.insert(m_cache->takeLast().id);
             m_encodedCues.removeAt(m_encodedCues.size() - 1);
         }
+        // A cue that repeated one of these is no more stored than they are.
         for (StorageResult<SaveOutcome>& answer : answers) {
-            if (answer && answer.value().kind == SaveOutcome::Kind::inserted)
+            if (answer && unsaved.contains(answer.value().cue.id))
                 answer = fail(written.error());
         }
     }

@@ -55,7 +55,8 @@ QFileDialog* OpenPanel::present(platform::FileChooser* chooser,
                                 platform::FileChooserRequest request, OwnDialog own,
                                 const LanguageStore& language, QWidget* parent, Done done)
 {
-    request.parentWindow = parentWindow(parent);
+    if (parent)
+        request.parentWindow = parentWindow(parent);
     if (!chooser)
         return openOwnDialog(own, language, std::move(done));
     // The desktop's chooser is asked first; where it is not there, or could not be shown, the

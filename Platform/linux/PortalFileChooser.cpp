@@ -1,5 +1,6 @@
 #include "Platform/linux/PortalFileChooser.h"
 
+#include "Platform/linux/PortalFileFilters.h"
 #include "Platform/linux/PortalRequest.h"
 
 #include <QDBusArgument>
@@ -36,10 +37,32 @@ QByteArray folderBytes(const QString& folder)
     return bytes;
 }
 
+// The options of an OpenFile or a SaveFile call for `request`, answered on `token`'s path.
+QVariantMap optionsFor(const FileChooserRequest& request, const QString& token)
+{
+    QVariantMap options{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("modal"), !request.parentWindow.isEmpty()}};
+    if (!request.acceptLabel.isEmpty())
+        options.insert(QStringLiteral("accept_label"), request.acceptLabel);
+    if (!request.startFolder.isEmpty())
+        options.insert(QStringLiteral("current_folder"), folderBytes(request.startFolder));
+    const QList<PortalFileFilter> filters = portalFileFilters(request.nameFilters);
+    if (!filters.isEmpty())
+        options.insert(QStringLiteral("filters"), QVariant::fromValue(filters));
+    if (request.save) {
+        options.insert(QStringLiteral("current_name"), request.proposedName);
+    } else {
+        options.insert(QStringLiteral("multiple"), request.multiple);
+        options.insert(QStringLiteral("directory"), request.folders);
+    }
+    return options;
+}
+
 } // namespace
 
 PortalFileChooser::PortalFileChooser(QDBusConnection bus) : m_bus(std::move(bus))
 {
+    registerPortalFileFilters();
 }
 
 QCoro::Task<uint> PortalFileChooser::version()
@@ -75,17 +98,10 @@ QCoro::Task<std::optional<QList<QUrl>>> PortalFileChooser::choose(FileChooserReq
         QStringLiteral("pinwell") + QUuid::createUuid().toString(QUuid::Id128).left(16);
     // Listening before asking: the answer may come at any time after the call.
     PortalRequest waiting(m_bus, requestPath(m_bus, token));
-    QVariantMap options{{QStringLiteral("handle_token"), token},
-                        {QStringLiteral("accept_label"), request.acceptLabel},
-                        {QStringLiteral("multiple"), request.multiple},
-                        {QStringLiteral("directory"), request.folders},
-                        {QStringLiteral("modal"), !request.parentWindow.isEmpty()}};
-    if (!request.startFolder.isEmpty())
-        options.insert(QStringLiteral("current_folder"), folderBytes(request.startFolder));
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(PortalRequest::portalService),
-                                       portalPath, chooserInterface, QStringLiteral("OpenFile"));
-    call << request.parentWindow << request.title << options;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(PortalRequest::portalService), portalPath, chooserInterface,
+        request.save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
+    call << request.parentWindow << request.title << optionsFor(request, token);
     const QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
     const QDBusMessage reply = co_await pending;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

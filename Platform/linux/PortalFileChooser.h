@@ -9,9 +9,10 @@ class QDBusMessage;
 
 namespace pinwell::platform {
 
-// The XDG desktop portal's FileChooser (org.freedesktop.portal.FileChooser.OpenFile) on the
-// session bus: the chooser of the desktop the person uses (GNOME's, KDE's, GTK's...), whichever
-// portal backend the desktop installs. No portal, or one without a FileChooser, offers none.
+// The XDG desktop portal's FileChooser (org.freedesktop.portal.FileChooser, OpenFile and
+// SaveFile) on the session bus: the chooser of the desktop the person uses (GNOME's, KDE's,
+// GTK's...), whichever portal backend the desktop installs. No portal, or one without a
+// FileChooser, offers none.
 class PortalFileChooser final : public QObject, public FileChooser {
     Q_OBJECT
 public:

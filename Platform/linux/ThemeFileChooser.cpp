@@ -1,5 +1,6 @@
 #include "Platform/linux/ThemeFileChooser.h"
 
+#include <QDir>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qcoro/qcorosignal.h>
 #include <qpa/qplatformdialoghelper.h>
@@ -21,13 +22,22 @@ QSharedPointer<QFileDialogOptions> optionsFor(const FileChooserRequest& request)
 {
     auto options = QFileDialogOptions::create();
     options->setWindowTitle(request.title);
-    options->setAcceptMode(QFileDialogOptions::AcceptOpen);
-    options->setFileMode(request.folders    ? QFileDialogOptions::Directory
+    options->setAcceptMode(request.save ? QFileDialogOptions::AcceptSave
+                                        : QFileDialogOptions::AcceptOpen);
+    options->setFileMode(request.save       ? QFileDialogOptions::AnyFile
+                         : request.folders  ? QFileDialogOptions::Directory
                          : request.multiple ? QFileDialogOptions::ExistingFiles
                                             : QFileDialogOptions::ExistingFile);
-    options->setLabelText(QFileDialogOptions::Accept, request.acceptLabel);
+    if (!request.acceptLabel.isEmpty())
+        options->setLabelText(QFileDialogOptions::Accept, request.acceptLabel);
     if (!request.startFolder.isEmpty())
         options->setInitialDirectory(QUrl::fromLocalFile(request.startFolder));
+    if (!request.nameFilters.isEmpty())
+        options->setNameFilters(request.nameFilters);
+    if (!request.proposedName.isEmpty())
+        options->setInitiallySelectedFiles({QUrl::fromLocalFile(
+            QDir(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder)
+                .filePath(request.proposedName))});
     return options;
 }
 

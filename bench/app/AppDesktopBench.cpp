@@ -29,13 +29,30 @@ bool started(benchmark::State& state, PrivateDesktop& desktop)
 // From the start of the program, on one core, with 10,000 stored cues of every kind, until its
 // icon shows in the tray panel and its pill is mapped at the top centre of the screen (the time,
 // and "cpu_s_shown": the program's CPU time by then); and its CPU time once the cues are loaded
-// and it has gone quiet ("cpu_s_settled"), which is what the start costs. With PINWELL_BEFORE
-// the other build is started too, in turn, and its counters end in "_before".
+// and it has gone quiet ("cpu_s_settled"), which is what the start costs. With nothing in front,
+// with a terminal's window in front (as when the program is started from one) and with a page in
+// Chromium in front. With PINWELL_BEFORE the other build is started too, in turn, and its
+// counters end in "_before".
 static void BM_StartUntilTrayIconAndPillWith10000Cues(benchmark::State& state)
 {
+    enum Front { nothing, terminal, chromium };
+    const auto front = Front(state.range(0));
     PrivateDesktop desktop;
     if (!started(state, desktop))
         return;
+    const QString title = QStringLiteral("Pinwell start page");
+    pinwell::test::PageServer page(title);
+    if (front == terminal)
+        desktop.giveKeyboard(
+            desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"));
+    if (front == chromium) {
+        desktop.startChromium(page.address());
+        if (!waitUntil([&] { return desktop.x().title(desktop.activeWindow()).startsWith(title); },
+                       60s)) {
+            state.SkipWithError("the browser never showed the page in front");
+            return;
+        }
+    }
     writeFinishedOnboarding(desktop.home());
     writeManyCues(desktop.home(), 10'000);
     const QList<MeasuredProgram> programs = measuredPrograms(QStringLiteral(PINWELL_BINARY));
@@ -81,6 +98,10 @@ static void BM_StartUntilTrayIconAndPillWith10000Cues(benchmark::State& state)
         state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUntilTrayIconAndPillWith10000Cues)
+    ->ArgName("front")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -2,6 +2,7 @@
 #include "support/e2e/PillDesktop.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -12,11 +13,15 @@ using namespace std::chrono_literals;
 // bus and the program's bridge, as after getting started), at a note already 0, 2,000 and
 // 10,000 characters long. The note names another place and a time, so the reminder, the
 // leave-it-there reading, the place icon and the completion all have something to do. Keys are
-// typed two ways: at a person's pace, one key every 150 ms, where every key pays the program's
-// whole work for a change of the note (each pause lets every deferred step run), and in bursts as
-// fast as the X server takes them, where deferred steps run once for many keys. The program's CPU
-// time from the first key until it has gone quiet again, less what it spends at rest, is divided
-// by the keys. A note of 10,000 characters typed in one go shows whether the program keeps up.
+// typed two ways: at a person's pace, one key every 100 to 200 ms (150 ms on average), where every
+// key pays the program's whole work for a change of the note (each pause lets every deferred step
+// run), and in bursts as fast as the X server takes them, where deferred steps run once for many
+// keys. The program's CPU time from the first key until it has gone quiet again, less what it
+// spends at rest, is divided by the keys. A note of 10,000 characters typed in one go shows
+// whether the program keeps up.
+//
+// PINWELL_BEFORE names another build of the program (its build folder, or the program itself):
+// each case then runs with it too, right after this build's, for figures side by side in one run.
 
 namespace {
 
@@ -41,49 +46,67 @@ double restingRate(qint64 pid, int milliseconds = 1000)
     return (processUsage(pid).cpuMilliseconds - before.cpuMilliseconds) / milliseconds;
 }
 
-// Types `text` `keysPerStep` keys at a time, one step every `msPerStep` milliseconds (0: all at
-// once, as fast as the X server takes the keys); the steps keep to their schedule however long
-// each takes to send.
-bool typeOnSchedule(XInput& input, const QString& text, int keysPerStep, int msPerStep)
+// Types `text` `keysPerStep` keys at a time, waiting `gapAfter(step)` milliseconds between one
+// step and the next; the steps keep to their schedule however long each takes to send.
+bool typeOnSchedule(XInput& input, const QString& text, int keysPerStep,
+                    const std::function<int(qsizetype)>& gapAfter)
 {
-    if (msPerStep == 0)
-        return input.type(text);
     QElapsedTimer clock;
     clock.start();
+    qint64 due = 0;
     for (qsizetype at = 0, step = 0; at < text.size(); at += keysPerStep, ++step) {
-        const qint64 due = step * msPerStep;
         if (clock.elapsed() < due)
             QThread::msleep(quint64(due - clock.elapsed()));
         if (!input.type(text.mid(at, keysPerStep)))
             return false;
+        due += gapAfter(step);
     }
     return true;
 }
 
-// Waits until the program spends (nearly) nothing for 400 ms; false at the deadline.
+// A person's keys come unevenly, one every 100 to 200 ms (150 ms on average).
+int personsGap(qsizetype step)
+{
+    return 100 + int(step * 37 % 101);
+}
+
+// The program the cases run: this build's, or the one PINWELL_BEFORE names.
+QString programOf(bool before)
+{
+    if (!before)
+        return PrivateDesktop::pinwellBinary();
+    const QString named = qEnvironmentVariable("PINWELL_BEFORE");
+    return QFileInfo(named).isDir() ? named + QStringLiteral("/pinwell") : named;
+}
+
+// Longer than any rest the note form waits for before it reads the note (1 s for the longest
+// notes), so that the reading the last key asks for is counted with the keys, not as rest.
+constexpr int quietMs = 1200;
+
+// Waits until the program spends (nearly) nothing for `quietMs`; false at the deadline.
 bool waitUntilQuiet(qint64 pid, double restRate, std::chrono::seconds deadline = 300s)
 {
     QElapsedTimer clock;
     clock.start();
     double last = processUsage(pid).cpuMilliseconds;
     while (clock.elapsed() < std::chrono::milliseconds(deadline).count()) {
-        QThread::msleep(400);
+        QThread::msleep(quietMs);
         const double now = processUsage(pid).cpuMilliseconds;
-        if (now - last <= 400 * restRate + 4)
+        if (now - last <= quietMs * restRate + 4)
             return true;
         last = now;
     }
     return false;
 }
 
-// Arguments: the note's length before typing, and the pause between keys in milliseconds (0: a
-// burst).
+// Arguments: the note's length before typing, whether the keys come at a person's pace (else in
+// a burst), and whether the build PINWELL_BEFORE names runs.
 void BM_TypingIntoTheNote(benchmark::State& state)
 {
     const int length = int(state.range(0));
-    const int paceMs = int(state.range(1));
-    const int keysPerBatch = paceMs == 0 ? keysPerBurst : keysPerPacedBatch;
-    ComposerSession s;
+    const bool paced = state.range(1) != 0;
+    const int keysPerBatch = paced ? keysPerPacedBatch : keysPerBurst;
+    ComposerSession s({.program = programOf(state.range(2) != 0)});
     if (!s.started) {
         state.SkipWithError("the program did not come up");
         return;
@@ -115,13 +138,15 @@ void BM_TypingIntoTheNote(benchmark::State& state)
         }
         // At a person's pace the batch lasts seconds: the rest it is measured against is long
         // enough not to be one caret blink more or less.
-        const double rest = restingRate(pid, paceMs == 0 ? 1000 : 3000);
+        const double rest = restingRate(pid, paced ? 3000 : 1000);
         state.ResumeTiming();
 
         QElapsedTimer clock;
         clock.start();
         const ProcessUsage before = processUsage(pid);
-        if (!typeOnSchedule(s.desktop.input(), typed, 1, paceMs)) {
+        const bool sent = paced ? typeOnSchedule(s.desktop.input(), typed, 1, personsGap)
+                                : s.desktop.input().type(typed);
+        if (!sent) {
             state.SkipWithError("cannot type");
             return;
         }
@@ -133,8 +158,13 @@ void BM_TypingIntoTheNote(benchmark::State& state)
             return;
         }
         const double spent = processUsage(pid).cpuMilliseconds - before.cpuMilliseconds;
-        const double busy = spent - rest * double(clock.elapsed());
-        restPerSecond += rest * 1000;
+        const double elapsed = double(clock.elapsed());
+        // Rest is measured again once the keys are read: the smaller of the two, so that work
+        // left over from setting the note (or a caret that blinks at rest but not while keys
+        // come) is not taken from the keys' cost.
+        const double resting = std::min(rest, restingRate(pid, paced ? 3000 : 1000));
+        const double busy = spent - resting * elapsed;
+        restPerSecond += resting * 1000;
         cpuPerKey += busy / keysPerBatch;
         wallPerKey += wall / keysPerBatch;
         ++batches;
@@ -150,8 +180,8 @@ void BM_TypingIntoTheNote(benchmark::State& state)
     state.counters["arrival_ms_per_key"] = wallPerKey / batches;
     // What the open composer spends at rest (the caret blinking), left out of the keys' cost.
     state.counters["rest_cpu_ms_per_s"] = restPerSecond / batches;
-    state.SetLabel(paceMs == 0 ? "burst"
-                               : QStringLiteral("a key every %1 ms").arg(paceMs).toStdString());
+    const std::string build = state.range(2) != 0 ? "before, " : "";
+    state.SetLabel(build + (paced ? "a key every 100-200 ms" : "burst"));
 }
 
 // A note of 10,000 characters typed into the empty field in one go, as fast as the X server
@@ -177,7 +207,10 @@ void BM_TypingALongNoteInOneGo(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // At 1,000 keys a second: ten keys every 10 ms.
-        if (!typeOnSchedule(s.desktop.input(), typed, 10, pace == 0 ? 0 : 10000 / pace)) {
+        const bool sent = pace == 0 ? s.desktop.input().type(typed)
+                                    : typeOnSchedule(s.desktop.input(), typed, 10,
+                                                     [pace](qsizetype) { return 10000 / pace; });
+        if (!sent) {
             state.SkipWithError("cannot type");
             return;
         }
@@ -205,8 +238,6 @@ void BM_TypingALongNoteInOneGo(benchmark::State& state)
     state.counters["key_event_errors"] = double(written.count("keyEventError"));
 }
 
-} // namespace
-
 BENCHMARK(BM_TypingALongNoteInOneGo)
     ->Arg(0)
     ->Arg(1000)
@@ -214,9 +245,20 @@ BENCHMARK(BM_TypingALongNoteInOneGo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK(BM_TypingIntoTheNote)
-    ->ArgNames({"length", "pace_ms"})
-    ->ArgsProduct({{0, 2000, 10000}, {150, 0}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Each case with this build, then with the one PINWELL_BEFORE names, so that both see the same
+// load.
+const bool typingCasesRegistered = [] {
+    const bool before = !qEnvironmentVariableIsEmpty("PINWELL_BEFORE");
+    for (const int length : {0, 2000, 10000})
+        for (const int paced : {1, 0})
+            for (int build = 0; build <= (before ? 1 : 0); ++build)
+                benchmark::RegisterBenchmark("BM_TypingIntoTheNote", BM_TypingIntoTheNote)
+                    ->ArgNames({"length", "paced", "before"})
+                    ->Args({length, paced, build})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(3);
+    return true;
+}();
+
+} // namespace

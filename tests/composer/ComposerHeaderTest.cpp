@@ -83,6 +83,7 @@ TEST_F(ComposerHeaderTest, TheBreadcrumbIsReadAsOneElement)
         {"a titled page", browserPage(QStringLiteral("https://example.com/news")), QString()},
         {"an untitled page", untitled, QString("example.com")},
         {"a file manager without folder", noFolder, QString("Can’t tell the folder")},
+        {"a place without a name", PinwellContext{}, QString()},
     };
     for (const Case& c : cases) {
         vm.openComposer(c.place, false);
@@ -90,7 +91,9 @@ TEST_F(ComposerHeaderTest, TheBreadcrumbIsReadAsOneElement)
         QAccessibleInterface* crumb = QAccessible::queryAccessibleInterface(view->breadcrumb());
         ASSERT_TRUE(crumb) << c.what;
         EXPECT_EQ(crumb->childCount(), 0) << c.what;
-        EXPECT_EQ(crumb->text(QAccessible::Name), "Current place, " + c.place.placeTitle())
+        const QString title = c.place.placeTitle();
+        EXPECT_EQ(crumb->text(QAccessible::Name),
+                  title.isEmpty() ? QString("Current place") : "Current place, " + title)
             << c.what;
         EXPECT_EQ(crumb->text(QAccessible::Description), c.description) << c.what;
     }

@@ -21,9 +21,12 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/FixedReduceMotion.h"
 #include "support/HungMount.h"
+#include "support/TextRunRecorder.h"
 #include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QEnterEvent>
 #include <QFileInfo>
@@ -365,6 +368,68 @@ TEST_F(FileShelfTest, KeysActOnTheFocusedTileOnly)
     EXPECT_FALSE(vm.drafts().showsFileShelf());
 }
 
+// The Menu key opens the menu of the tile that has the keyboard, wherever Qt says the key was.
+TEST_F(FileShelfTest, TheMenuKeyOpensTheMenuOfTheFocusedTile)
+{
+    const QList<QUuid> ids = shelve(3);
+    auto view = makeView();
+    QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, {}, tileCentre(*view, ids[2]));
+    ASSERT_EQ(view->keyboardFocus(), ids[2]);
+    const QPoint at = tileCentre(*view, ids[0]);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, view->grid()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->grid(), &key);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->geometry().contains(
+        view->grid()->viewport()->mapToGlobal(view->grid()->tileRect(ids[2]).center())))
+        << "the menu opens at the focused tile";
+    menu->actions().last()->trigger();
+    menu->close();
+    const QList<QUuid> left = [&] {
+        QList<QUuid> kept;
+        for (const FileAttachment& item : shelf.items())
+            kept.append(item.id);
+        return kept;
+    }();
+    EXPECT_EQ(left, (QList<QUuid>{ids[0], ids[1]}));
+}
+
+// In Arabic a Latin name is still drawn in its own order: "2026 budget0.txt", not
+// "budget0.txt 2026".
+TEST_F(FileShelfTest, ALatinNameKeepsItsOrderOnAnArabicTile)
+{
+    language.setSelection(AppLanguage::ar);
+    shelve(1, "/home/ada/2026 budget");
+    // The program lays the whole application out right to left in Arabic, painters included.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    auto view = makeView();
+    // The tile drawn as the grid draws it on screen, with a painter laid out right to left.
+    test::TextRunRecorder drawn;
+    QPainter painter(&drawn);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    QStyleOptionViewItem option;
+    option.initFrom(view->grid()->viewport());
+    option.widget = view->grid();
+    const QModelIndex tile = view->items().index(0);
+    option.rect = view->grid()->visualRect(tile);
+    view->grid()->itemDelegate()->paint(&painter, option, tile);
+    painter.end();
+    const auto leftOf = [&](const QString& part) {
+        // Where the part begins, taking a run that holds more than the part as drawn left to
+        // right (a run of one direction, which the whole name is once it keeps its own).
+        for (const test::TextRun& run : drawn.runs)
+            if (const qsizetype at = run.text.indexOf(part); at >= 0)
+                return std::optional<qreal>(run.rect.left() +
+                                            run.rect.width() * qreal(at) / run.text.size());
+        return std::optional<qreal>();
+    };
+    const auto year = leftOf("2026");
+    const auto name = leftOf("budget");
+    ASSERT_TRUE(year && name);
+    EXPECT_LT(*year, *name);
+}
+
 TEST_F(FileShelfTest, ATileMenuRemovesOnlyItsOwnItem)
 {
     const QList<QUuid> ids = shelve(3);
@@ -409,14 +474,18 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     EXPECT_TRUE(items.facts(1).unavailable);
     const QModelIndex gone = items.index(1);
     EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(), "<b>bold&amp;1.txt, File unavailable");
-    EXPECT_EQ(gone.data(Qt::ToolTipRole).toString(),
-              "<p style=\"white-space:pre\">&lt;b&gt;bold&amp;amp;1.txt · File unavailable</p>");
+    EXPECT_EQ(
+        gone.data(Qt::ToolTipRole).toString(),
+        QString::fromUtf8("<p style=\"white-space:pre\">\u2068&lt;b&gt;bold&amp;amp;1.txt\u2069 · "
+                          "File unavailable</p>"));
     // The name and its state are joined as the language joins them, not with a Latin comma.
     language.setSelection(AppLanguage::ja);
     EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(),
               "<b>bold&amp;1.txt、ファイルを利用できません");
     language.setSelection(AppLanguage::ar);
     EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(), "<b>bold&amp;1.txt، الملف غير متاح");
+    // The Latin name stands apart, so the tooltip reads right to left, the name first.
+    EXPECT_TRUE(items.toolTip(1).isRightToLeft()) << items.toolTip(1).toStdString();
     language.setSelection(AppLanguage::en);
 
     std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[1]));

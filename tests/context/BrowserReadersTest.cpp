@@ -199,9 +199,15 @@ TEST_F(BrowserTree, aNewWindowGivesNothingUntilItsOwnPageIsRead)
     for (int turn = 0; turn < 2; ++turn) // no page yet
         EXPECT_EQ(read(Kind::addressField).snapshot, std::nullopt);
 
+    // A page in the tree that is not yet the one the window shows: its address names the
+    // field's, but the window's title is not its title.
     const auto page = ax.addElement(second, AccessibleRole::webArea);
     ax.setText(page, AccessibleText::title, "B");
     ax.setText(page, AccessibleText::documentAddress, "http://127.0.0.1:8765/b.html");
+    ax.setShown(page, false);
+    for (int turn = 0; turn < 2; ++turn)
+        EXPECT_EQ(read(Kind::addressField).snapshot, std::nullopt);
+    ax.setShown(page, true);
     EXPECT_EQ(read(Kind::addressField).snapshot,
               (BrowserTabSnapshot{"B", "http://127.0.0.1:8765/b.html"}));
     // Once the window's page was read, a page without an address (loading) leaves the field's

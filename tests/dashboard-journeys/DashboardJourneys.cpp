@@ -532,11 +532,12 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     ASSERT_TRUE(open()) << log();
     const auto frame = window->screenExtents();
     ASSERT_TRUE(frame);
-    // The sidebar's rows are read with their counts in Arabic-Indic digits: "All, \u0663".
+    // The sidebar's rows are read with their counts in Arabic-Indic digits after the Arabic
+    // comma: "All\u060C \u0663".
     const auto all = window->waitFor("push button");
     ASSERT_TRUE(waitUntil([&] {
         for (const AtspiNode& row : window->findAll("push button"))
-            if (row.name().endsWith(QStringLiteral(", ") + QChar(0x0663))) {
+            if (row.name().endsWith(QString(QChar(0x060C)) + QStringLiteral(" ") + QChar(0x0663))) {
                 const auto area = row.screenExtents();
                 return area && area->center().x() > frame->center().x();
             }
@@ -1957,4 +1958,52 @@ TEST_F(DashboardJourney, inArabicTheDeletionBarReadsFromTheRight)
     EXPECT_GT(titleAt->left(), undoAt->right()) << "the title stands right of Undo";
     EXPECT_GT(undoAt->left(), dismissAt->right()) << "Undo stands right of the ring";
     keepScreenshot(desktop, "dashboard-deletion-bar-ar.png");
+}
+
+// A person who reads German right-clicks the dashboard's search field: the field's own menu names
+// the keys beside Copy, Paste and Select All as the program does in German ("Strg+C"), never
+// "Ctrl+C".
+TEST_F(DashboardJourney, theSearchFieldsMenuNamesItsKeysInGerman)
+{
+    const auto german = [](const char* english) {
+        return test::lookupIn(AppLanguage::de, english);
+    };
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "de");
+    dashboardTitle = german("Pinwell Dashboard");
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    const auto searchBox = window->waitFor("filler", german("Search"));
+    ASSERT_TRUE(searchBox) << log();
+    const auto search = searchBox->find("push button", german("Search cues"));
+    const auto button = search ? search->screenExtents() : std::nullopt;
+    ASSERT_TRUE(button) << log();
+    desktop.input().click(button->center());
+    std::optional<AtspiNode> field;
+    ASSERT_TRUE(waitUntil([&] {
+        field = searchBox->find("text", german("Search cues"));
+        return field && field->has(AtspiState::focused);
+    })) << log();
+    desktop.input().type("Milch");
+    const auto area = settledExtents(*field);
+    ASSERT_TRUE(area);
+    desktop.input().click(area->center(), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    // Each entry as a person sees it and as a screen reader names its keys.
+    QStringList keys;
+    ASSERT_TRUE(waitUntil([&] {
+        keys.clear();
+        for (const AtspiNode& item : application->findAll("menu item"))
+            if (item.has(AtspiState::showing))
+                keys << item.name() + QStringLiteral(" | ") + item.keyBinding();
+        return keys.join(u'\n').contains(QStringLiteral("Strg+"));
+    })) << keys.join(u'\n').toStdString();
+    EXPECT_TRUE(keys.join(u'\n').contains(QStringLiteral("Strg+C")))
+        << keys.join(u'\n').toStdString();
+    EXPECT_FALSE(keys.join(u'\n').contains(QStringLiteral("Ctrl+")))
+        << keys.join(u'\n').toStdString();
+    keepScreenshot(desktop, "dashboard-search-menu-de.png");
+    ASSERT_TRUE(desktop.input().pressChord("Escape"));
 }

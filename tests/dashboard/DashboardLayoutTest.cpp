@@ -247,5 +247,21 @@ TEST(SidebarRowLayout, theTitleFollowsTheIconAndTheCountKeepsToTheTrailingEdge)
     }
 }
 
+// A row's name and its count are joined as the language joins them ("الكل، ٣" in Arabic).
+TEST(SidebarRowLayout, theNameJoinsTheCountAsTheLanguageDoes)
+{
+    test::EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
+    SidebarRow row(SidebarRow::Kind::library, QStringLiteral("All"), Hugeicon::delete_,
+                   arabic.store);
+    row.setCount(3);
+    EXPECT_EQ(row.accessibleName(),
+              arabic.store.lookup(QStringLiteral("All")) + QString::fromUtf8("، ٣"));
+    SidebarRow english(SidebarRow::Kind::library, QStringLiteral("All"), Hugeicon::delete_,
+                       test::englishLanguage());
+    english.setCount(3);
+    EXPECT_EQ(english.accessibleName(), QStringLiteral("All, 3"));
+}
+
 } // namespace
 } // namespace pinwell

@@ -9,6 +9,7 @@
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
+#include "support/desktop/StandInPortal.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -497,47 +498,78 @@ TEST(DetailsJourney, recentlyDeletedIsRestoredOrDeletedForGood)
     s.end();
 }
 
+namespace {
+
+// A picture left as a file cue, then renamed, so that the cue's reference is lost.
+struct RenamedFile {
+    QString folder = QDir::tempPath() + QStringLiteral("/pinwell-details-") +
+                     QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString original = folder + QStringLiteral("/budget.png");
+    QString renamed = folder + QStringLiteral("/budget-final.png");
+    std::optional<Continuation> cue;
+
+    RenamedFile()
+    {
+        QDir().mkpath(folder);
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        platform::LinuxFileBookmarks files;
+        if (!picture.save(original))
+            return;
+        const auto bookmark =
+            FileBookmarkService::makeBookmark(QUrl::fromLocalFile(original), files);
+        if (bookmark.isOk())
+            cue = cueAt(ContinuationPayload::file("budget.png", original, bookmark.value()), 5);
+    }
+    ~RenamedFile() { QDir(folder).removeRecursively(); }
+    bool rename() const { return QFile::rename(original, renamed); }
+};
+
+// Confirms "Replace reference" in the question that follows a chosen file, and waits until the
+// cue file holds the new path.
+::testing::AssertionResult replaceReference(Session& s, const RenamedFile& file)
+{
+    const auto alert = s.application->waitForWindow("Use this file instead?");
+    if (!alert)
+        return ::testing::AssertionFailure() << "no question\n" << s.pinwell->logTail();
+    if (!alert->waitFor("label",
+                        QStringLiteral("\u2068budget.png\u2069 → \u2068budget-final.png\u2069")))
+        return ::testing::AssertionFailure() << "the question names other files";
+    const auto replace = alert->waitFor("push button", "Replace reference");
+    if (!replace || !replace->press())
+        return ::testing::AssertionFailure() << "no Replace reference";
+    const bool saved = waitUntil([&] {
+        const auto stored = storedCue(s.desktop.home(), file.cue->id);
+        return stored && stored->value("payload").toObject().value("file").toObject().value(
+                             "originalPath") == file.renamed;
+    });
+    return saved ? ::testing::AssertionSuccess()
+                 : ::testing::AssertionFailure() << "the new path was not stored\n"
+                                                 << s.pinwell->logTail();
+}
+
+} // namespace
+
 // Journey 2: a file renamed after it was left: "Locate original file…", the new name chosen and
 // "Replace reference" confirmed; the cue file holds the new path and Open File opens it.
 TEST(DetailsJourney, aRenamedFileIsLocatedAgain)
 {
     Session s;
-    const QString folder = QDir::tempPath() + QStringLiteral("/pinwell-details-") +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString original = folder + QStringLiteral("/budget.png");
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(original));
-    platform::LinuxFileBookmarks files;
-    const auto bookmark = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(original), files);
-    ASSERT_TRUE(bookmark.isOk());
-    const Continuation cue =
-        cueAt(ContinuationPayload::file("budget.png", original, bookmark.value()), 5);
-    ASSERT_TRUE(s.start({cue}));
-    const QString renamed = folder + QStringLiteral("/budget-final.png");
-    ASSERT_TRUE(QFile::rename(original, renamed));
-    ASSERT_TRUE(s.show(cue.id)) << s.pinwell->logTail();
+    const RenamedFile file;
+    ASSERT_TRUE(file.cue);
+    ASSERT_TRUE(s.start({*file.cue}));
+    ASSERT_TRUE(file.rename());
+    ASSERT_TRUE(s.show(file.cue->id)) << s.pinwell->logTail();
     ASSERT_TRUE(s.button("Locate original file…")) << s.pinwell->logTail();
     keepScreenshot(s.desktop, "inspector-file.png");
     ASSERT_TRUE(s.press("Locate original file…")) << s.pinwell->logTail();
     const auto picker = s.application->waitForWindow("Locate original file…");
     ASSERT_TRUE(picker) << s.pinwell->logTail();
     const auto name = picker->waitFor("text");
-    ASSERT_TRUE(name && name->setText(renamed));
+    ASSERT_TRUE(name && name->setText(file.renamed));
     const auto choose = picker->waitFor("push button", "Choose file");
     ASSERT_TRUE(choose && choose->press());
-    const auto alert = s.application->waitForWindow("Use this file instead?");
-    ASSERT_TRUE(alert) << s.pinwell->logTail();
-    ASSERT_TRUE(alert->waitFor(
-        "label", QStringLiteral("\u2068budget.png\u2069 → \u2068budget-final.png\u2069")));
-    const auto replace = alert->waitFor("push button", "Replace reference");
-    ASSERT_TRUE(replace && replace->press());
-    ASSERT_TRUE(waitUntil([&] {
-        const auto saved = storedCue(s.desktop.home(), cue.id);
-        return saved && saved->value("payload").toObject().value("file").toObject().value(
-                            "originalPath") == renamed;
-    })) << s.pinwell->logTail();
+    ASSERT_TRUE(replaceReference(s, file));
     ASSERT_TRUE(s.press("Open File"));
     const auto failed = [&] {
         for (const AtspiNode& label : s.window->findAll("label"))
@@ -547,7 +579,36 @@ TEST(DetailsJourney, aRenamedFileIsLocatedAgain)
     };
     EXPECT_FALSE(waitUntil(failed, 2s)) << "the new reference opens";
     s.end();
-    QDir(folder).removeRecursively();
+}
+
+// On a desktop whose portal offers a file chooser, "Locate original file…" is that chooser,
+// asked for one file for the details window; the file chosen there is the one the question
+// offers and the cue keeps. Qt's own dialog never opens.
+TEST(DetailsJourney, aRenamedFileIsLocatedInTheDesktopsChooser)
+{
+    Session s;
+    const RenamedFile file;
+    ASSERT_TRUE(file.cue);
+    ASSERT_TRUE(s.start({*file.cue}));
+    test::StandInPortal portal(4, s.desktop.busAddress());
+    portal.answer = {{0u, {QUrl::fromLocalFile(file.renamed).toString()}}};
+    ASSERT_TRUE(portal.arrive());
+    ASSERT_TRUE(file.rename());
+    ASSERT_TRUE(s.show(file.cue->id)) << s.pinwell->logTail();
+    ASSERT_TRUE(s.press("Locate original file…")) << s.pinwell->logTail();
+    ASSERT_TRUE(replaceReference(s, file))
+        << "the portal was asked " << portal.asked.size() << " times";
+    ASSERT_EQ(portal.asked.size(), 1);
+    const auto& asked = portal.asked.first();
+    EXPECT_EQ(asked.title, QString("Locate original file…"));
+    EXPECT_FALSE(asked.options.value("multiple").toBool());
+    EXPECT_FALSE(asked.options.value("directory").toBool());
+    EXPECT_TRUE(asked.parentWindow.startsWith("x11:")) << asked.parentWindow.toStdString();
+    const QList<AtspiNode> windows = s.application->children();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const AtspiNode& window) {
+        return window.name() == QStringLiteral("Locate original file…");
+    })) << "Qt's own dialog opened";
+    s.end();
 }
 
 // Journey 1: image files show their pictures in the inspector, and Preview opens the preview

@@ -20,6 +20,7 @@ struct ComposerSetup {
     QString language = QStringLiteral("C.UTF-8");
     bool pillShown = true; // the start waits until one pill shows
     Compositor compositor = Compositor::xcompmgr;
+    QString program = PrivateDesktop::pinwellBinary(); // another build, for figures side by side
 };
 
 struct ComposerSession {
@@ -37,7 +38,7 @@ struct ComposerSession {
         if (setup.prepare)
             setup.prepare(desktop.home());
         paintDesktop(desktop.x());
-        pinwell = &desktop.launchPinwell();
+        pinwell = &desktop.launch(QStringLiteral("pinwell"), setup.program, {});
         application = desktop.accessibility().waitForApplication(pinwell->pid());
         started = application &&
                   waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }) &&

@@ -237,6 +237,9 @@ TEST(FileJourney, onADesktopWithAPortalThePickerIsTheDesktopsChooser)
     EXPECT_EQ(asked.options.value("accept_label").toString(), QString("Attach"));
     EXPECT_TRUE(asked.options.value("multiple").toBool());
     EXPECT_FALSE(asked.options.value("directory").toBool());
+    // It belongs to the pill's window, so the desktop shows it over the pill, modal to it.
+    EXPECT_TRUE(asked.parentWindow.startsWith("x11:")) << asked.parentWindow.toStdString();
+    EXPECT_TRUE(asked.options.value("modal").toBool());
     EXPECT_FALSE(s.showsQtsPicker()) << "Qt's own dialog opened";
 }
 

@@ -208,6 +208,34 @@ QString german(const QString& english)
     return translated(AppLanguage::de, english);
 }
 
+// A person who reads German starts the program while another program holds Super+Shift+F, the
+// keys stored for searching cues: the Shortcuts page says so in German, the keys named as German
+// names them.
+TEST(SettingsJourney, aShortcutTakenAtStartIsRefusedInTheChosenLanguage)
+{
+    Session session;
+    std::optional<ForeignHotKey> held;
+    ASSERT_TRUE(session.start(QStringLiteral("de"), [&](const PinwellHome&) {
+        if (const auto keycode = keycodeOf(session.desktop.x(), 'f'))
+            held.emplace(session.desktop.x(), *keycode);
+    })) << session.log();
+    ASSERT_TRUE(held) << "the desktop's keyboard has no F";
+    const auto window = session.openSettings(german("Settings…"), german("Pinwell Settings"));
+    ASSERT_TRUE(window) << session.log();
+    ASSERT_TRUE(showSettingsPage(*window, german("Shortcuts settings"), german("Shortcuts")))
+        << session.log();
+    const QString refusal = "Hinweise suchen: Umschalt+Super+F ist nicht verfügbar oder von einer "
+                            "anderen App belegt. Wähle ein anderes Tastenkürzel.";
+    EXPECT_TRUE(waitShowing(*window, "label", refusal)) << [&] {
+        QStringList shown;
+        for (const AtspiNode& label : window->findAll("label"))
+            if (label.name().contains(QStringLiteral("Super")))
+                shown << label.name();
+        return shown.join(" | ").toStdString();
+    }();
+    keepScreenshot(session.desktop, "settings-shortcuts-taken-de.png", areaOf(*window));
+}
+
 // Journey 1: switching "Launch Pinwell at login" on writes the desktop's autostart entry, and
 // switching it off removes it again.
 TEST(SettingsJourney, launchAtLoginCreatesAndRemovesTheAutostartEntry)

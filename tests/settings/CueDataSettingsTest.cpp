@@ -3,13 +3,17 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/fake/FakeFileChooser.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pinwell::test {
@@ -29,7 +33,17 @@ struct CueDataSettings : ::testing::Test {
 
     void SetUp() override
     {
+        show([this](QWidget*, const CueDataFileRequest& request,
+                    std::function<void(std::optional<QUrl>)> chosen) {
+            requests.append(request);
+            chosen(answer ? std::optional(QUrl::fromLocalFile(*answer)) : std::nullopt);
+        });
+    }
+    // Shows the area with `chooseFile` for its files.
+    void show(CueDataSettingsView::FileChooser chooseFile)
+    {
         NotchViewModel* model = controller.model.get();
+        view.reset();
         view = std::make_unique<CueDataSettingsView>(
             controller.language,
             CueDataSettingsView::Operations{[model] { return model->cues().loadBackupSnapshot(); },
@@ -40,11 +54,7 @@ struct CueDataSettings : ::testing::Test {
                                             [model](QList<Continuation> cues) {
                                                 return model->cues().restoreBackup(std::move(cues));
                                             }},
-            [this](QWidget*, const CueDataFileRequest& request,
-                   std::function<void(std::optional<QUrl>)> chosen) {
-                requests.append(request);
-                chosen(answer ? std::optional(QUrl::fromLocalFile(*answer)) : std::nullopt);
-            },
+            std::move(chooseFile),
             [](QWidget*, std::function<void(bool)> restore) { restore(true); });
         view->resize(600, 500);
         view->show();
@@ -237,6 +247,64 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithItsDigits)
               QString::fromUtf8("جاهزة للاستعادة: ١ · موجودة مسبقًا أو محذوفة: ٠"));
     run([&] { button(controller.language.lookup("Restore cues"))->click(); });
     EXPECT_EQ(view->message(), QString::fromUtf8("تمت الاستعادة: ١ · تم التخطي: ٠"));
+}
+
+// Qt's own file dialog, open at the top level.
+QFileDialog* openQtDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// The files of a backup, an export and a restore are chosen as every file of the program is:
+// in the desktop's own chooser where it offers one (a name typed there without a suffix gets
+// the file's), and in Qt's own dialog where it does not.
+TEST_F(CueDataSettings, itsFilesAreChosenInTheDesktopsChooserWhereItOffersOne)
+{
+    platform::FakeFileChooser desktop;
+    desktop.offered = true;
+    show(CueDataSettingsView::panelFileChooser(&desktop, controller.language));
+    controller.load({noteAt(window("org.example.Mail"))});
+
+    desktop.answer = QList<QUrl>{QUrl::fromLocalFile(path("Saturday"))};
+    run([&] { button("Back Up Now…")->click(); });
+    ASSERT_EQ(desktop.requests.size(), 1);
+    EXPECT_TRUE(desktop.requests[0].save);
+    EXPECT_EQ(desktop.requests[0].proposedName, "Pinwell-backup.pinwellbackup");
+    EXPECT_EQ(desktop.requests[0].nameFilters, QStringList{"Pinwell backup (*.pinwellbackup)"});
+    EXPECT_EQ(view->message(), "Backup saved.");
+    EXPECT_TRUE(QFile::exists(path("Saturday.pinwellbackup")));
+    EXPECT_FALSE(openQtDialog()) << "Qt's own dialog opened";
+
+    desktop.answer = QList<QUrl>{QUrl::fromLocalFile(path("Saturday.pinwellbackup"))};
+    run([&] { button("Restore Backup…")->click(); });
+    ASSERT_EQ(desktop.requests.size(), 2);
+    EXPECT_FALSE(desktop.requests[1].save);
+    EXPECT_FALSE(desktop.requests[1].multiple);
+    EXPECT_TRUE(view->preview()) << "the chosen backup was not read";
+    EXPECT_FALSE(openQtDialog()) << "Qt's own dialog opened";
+}
+
+TEST_F(CueDataSettings, whereTheDesktopOffersNoChooserQtsOwnDialogOpens)
+{
+    platform::FakeFileChooser desktop;
+    desktop.offered = false;
+    show(CueDataSettingsView::panelFileChooser(&desktop, controller.language));
+    controller.load({noteAt(window("org.example.Mail"))});
+    button("Export cues…")->click();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = openQtDialog()) != nullptr; }, 10000));
+    EXPECT_TRUE(desktop.requests.isEmpty());
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path("Pinwell-export"));
+    QSignalSpy finished(view.get(), &CueDataSettingsView::finished);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(view->message(), "Export saved.");
+    EXPECT_TRUE(QFile::exists(path("Pinwell-export.md")));
 }
 
 } // namespace

@@ -208,7 +208,7 @@ TEST_F(SettingsView_, itsDialogsOpenDarkAndMirroredInArabic)
     EXPECT_EQ(box->text(), controller.language.lookup("Delete all cues?"));
     box->reject();
 
-    CueDataSettingsView::qtFileChooser(controller.language)(
+    CueDataSettingsView::panelFileChooser(nullptr, controller.language)(
         view.get(), {CueDataFileRequest::Kind::open, "x"}, [](std::optional<QUrl>) {});
     auto* files = view->findChild<QFileDialog*>();
     expectArabicAndDark(files, "the file chooser");

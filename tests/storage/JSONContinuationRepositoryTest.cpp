@@ -540,6 +540,27 @@ TEST_F(Repository, aFailedWriteChangesNeitherTheFileNorTheLists)
     EXPECT_EQ(loaded(*open()), (QList<Continuation>{first, third}));
 }
 
+// Notes sent together are saved in one write. When it fails, a note that repeated one of them is
+// not "already waiting": it failed as the note it repeated did. One that repeats a cue saved
+// before is still answered with that cue.
+TEST_F(Repository, aNoteRepeatedInAFailedWriteIsRefusedForTheFailureNotAsWaiting)
+{
+    auto repository = open();
+    const Continuation earlier = note("Call the bank");
+    saved(*repository, earlier);
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path() + "/blocker"));
+    const auto answers = await(repository->saveAll(
+        {note("Buy milk"), note("Buy milk"), note("Call the bank"), note("Water the plants")}));
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_FALSE(answers[0]);
+    ASSERT_FALSE(answers[1]) << "answered as already waiting, though nothing was saved";
+    EXPECT_TRUE(answers[1].error().as<FileError>());
+    ASSERT_TRUE(answers[2]);
+    EXPECT_EQ(answers[2].value(), SaveOutcome::duplicate(earlier));
+    EXPECT_FALSE(answers[3]);
+}
+
 TEST_F(Repository, savingTheSameNoteTwiceAnswersTheFirst)
 {
     auto repository = open();

@@ -1,6 +1,7 @@
 // The desktop portal's file chooser over the harness's private session bus, against a stand-in
 // portal that records each OpenFile and answers it as a portal does, or leaves the bus.
 #include "Platform/linux/PortalFileChooser.h"
+#include "Platform/linux/PortalFileFilters.h"
 #include "support/TestSupport.h"
 #include "support/desktop/StandInPortal.h"
 
@@ -108,4 +109,35 @@ TEST_F(PortalFileChooserTest, ACancelledChoiceIsEmptyAndAPortalThatLeavesAnswers
         EXPECT_TRUE(portal.asked.first().options.value("directory").toBool());
         EXPECT_FALSE(portal.asked.first().options.contains("current_folder"));
     }
+}
+
+TEST_F(PortalFileChooserTest, ASaveProposesTheNameAndShowsTheKindsOfFile)
+{
+    StandInPortal portal(4);
+    ASSERT_TRUE(portal.arrive());
+    portal.answer = {{0u, {"file:///home/u/Pinwell-backup.pinwellbackup"}}};
+    PortalFileChooser chooser;
+    const FileChooserRequest save{
+        .title = "Back Up Now",
+        .startFolder = "/home/u",
+        .save = true,
+        .proposedName = "Pinwell-backup.pinwellbackup",
+        .nameFilters = {"Pinwell backups (*.pinwellbackup)", "*.md *.txt"}};
+    EXPECT_EQ(test::await(chooser.choose(save)),
+              QList<QUrl>{QUrl::fromLocalFile("/home/u/Pinwell-backup.pinwellbackup")});
+    ASSERT_EQ(portal.asked.size(), 1);
+    const auto& asked = portal.asked.first();
+    EXPECT_EQ(asked.method, QString("SaveFile"));
+    EXPECT_EQ(asked.title, QString("Back Up Now"));
+    EXPECT_EQ(asked.options.value("current_name").toString(),
+              QString("Pinwell-backup.pinwellbackup"));
+    EXPECT_EQ(asked.options.value("current_folder").toByteArray(), QByteArray("/home/u\0", 8));
+    // Without a word of its own the chooser keeps its own (an empty button otherwise).
+    EXPECT_FALSE(asked.options.contains("accept_label"));
+    EXPECT_FALSE(asked.options.contains("multiple"));
+    const auto filters =
+        qdbus_cast<QList<platform::PortalFileFilter>>(asked.options.value("filters"));
+    EXPECT_EQ(filters,
+              (QList<platform::PortalFileFilter>{{"Pinwell backups", {{0, "*.pinwellbackup"}}},
+                                                 {"*.md *.txt", {{0, "*.md"}, {0, "*.txt"}}}}));
 }

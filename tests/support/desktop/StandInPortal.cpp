@@ -49,7 +49,19 @@ void StandInPortal::leave()
 QDBusObjectPath StandInPortal::OpenFile(const QString& parentWindow, const QString& title,
                                         const QVariantMap& options, const QDBusMessage& message)
 {
-    asked.append({parentWindow, title, options});
+    return ask({QStringLiteral("OpenFile"), parentWindow, title, options}, message);
+}
+
+QDBusObjectPath StandInPortal::SaveFile(const QString& parentWindow, const QString& title,
+                                        const QVariantMap& options, const QDBusMessage& message)
+{
+    return ask({QStringLiteral("SaveFile"), parentWindow, title, options}, message);
+}
+
+QDBusObjectPath StandInPortal::ask(Asked request, const QDBusMessage& message)
+{
+    const QVariantMap options = request.options;
+    asked.append(std::move(request));
     QString sender = message.service().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString path = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') +

@@ -14,7 +14,8 @@ class QDBusMessage;
 namespace pinwell::test {
 
 // A desktop portal's FileChooser of a given version on a session bus (the harness's, or a private
-// desktop's at `busAddress`), on a connection of its own: it records each OpenFile and answers it
+// desktop's at `busAddress`), on a connection of its own: it records each OpenFile and SaveFile
+// and answers it
 // on the request's path as a portal does, or leaves the bus with the chooser still open. Answers
 // are sent from the event loop of the process that holds it.
 class StandInPortal : public QObject {
@@ -34,6 +35,7 @@ public:
     // none: the portal leaves the bus instead.
     std::optional<std::pair<uint, QStringList>> answer{{0u, {}}};
     struct Asked {
+        QString method; // OpenFile or SaveFile
         QString parentWindow;
         QString title;
         QVariantMap options;
@@ -43,8 +45,12 @@ public:
 public slots:
     QDBusObjectPath OpenFile(const QString& parentWindow, const QString& title,
                              const QVariantMap& options, const QDBusMessage& message);
+    QDBusObjectPath SaveFile(const QString& parentWindow, const QString& title,
+                             const QVariantMap& options, const QDBusMessage& message);
 
 private:
+    QDBusObjectPath ask(Asked asked, const QDBusMessage& message);
+
     uint m_version;
     QString m_connectionName;
     QDBusConnection m_bus;

@@ -306,7 +306,7 @@ ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QStri
     // manager, browsers, file managers) keep the machine's folders, which they need. The program
     // may be started through another (env with a set clock, strace with a slow disk).
     const QString pinwell = QStringLiteral(PINWELL_BINARY);
-    if (program == pinwell || arguments.contains(pinwell)) {
+    if (name == QStringLiteral("pinwell") || program == pinwell || arguments.contains(pinwell)) {
         const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
         for (const char* kept : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
             if (outside.contains(kept))

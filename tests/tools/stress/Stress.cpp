@@ -1,6 +1,7 @@
 // The real program tried as an attacker and an unlucky person would. Each run prints its figures;
 // a failure is a fault to mend. Sizes can be raised: PINWELL_STRESS_KILLS (kills during saves),
-// PINWELL_STRESS_RACES (two copies started together).
+// PINWELL_STRESS_KILL_CUES (the cues of the file they save), PINWELL_STRESS_RACES (two copies
+// started together).
 #include "Pinwell/storage/ContinuationStore.h"
 #include "StressScenarios.h"
 #include "e2e/AppShellFixtures.h"
@@ -72,7 +73,7 @@ TEST(Stress, killsDuringSaves)
     ASSERT_TRUE(desktop.start({.trayHost = false, .accessibility = false}));
     const PinwellHome& home = desktop.home();
     writeFinishedOnboarding(home);
-    writeCues(home, 800);
+    writeCues(home, setting("PINWELL_STRESS_KILL_CUES", 800));
     terminal(desktop);
     int torn = 0;
     int lost = 0;
