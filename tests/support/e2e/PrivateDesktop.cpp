@@ -191,7 +191,10 @@ PrivateDesktop::Witnessed PrivateDesktop::witness() const
         for (const std::unique_ptr<ServiceProcess>& process : *started) {
             QString state = processState(process->pid());
             // How a process that has ended ended: its exit status or the signal.
-            if (const auto end = process->waitForEnd(std::chrono::milliseconds(0))) {
+            const auto end = process->isRunning()
+                                 ? std::nullopt
+                                 : process->waitForEnd(std::chrono::milliseconds(0));
+            if (end) {
                 std::ostringstream how;
                 PrintTo(*end, &how);
                 state = QStringLiteral("ended (%1)").arg(QString::fromStdString(how.str()));
