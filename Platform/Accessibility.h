@@ -125,6 +125,13 @@ public:
     // field showing another address of the page). None where entries report nothing.
     virtual std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                         std::function<void()> onChange) = 0;
+    // Follows an item view: `onChange` runs on the main thread with true when the view reports
+    // that its selection changed, and with false when it is shown or hidden and when the keyboard
+    // focus moves within its application (to a view that replaces it). Some views never report
+    // their selection. None where views report nothing.
+    virtual std::unique_ptr<AccessibleWatch>
+    followSelection(AccessibleElement view,
+                    std::function<void(bool selectionChanged)> onChange) = 0;
 };
 
 // Whether an accessible window's title names the window titled `windowTitle` on screen: the

@@ -307,8 +307,10 @@ FileManagerFolderReader::folderFromAccessibility(qint32 processIdentifier,
 void FileManagerFolderReader::rememberWindow(qint32 processIdentifier)
 {
     const auto window = m_workspace.focusedWindow(processIdentifier);
-    if (!isRemembered(processIdentifier, window))
+    if (!isRemembered(processIdentifier, window)) {
         m_memory = WindowMemory{processIdentifier, window};
+        m_followed.reset();
+    }
 }
 
 bool FileManagerFolderReader::isRemembered(qint32 processIdentifier,
@@ -397,6 +399,8 @@ FileManagerFolderReader::itemView(qint32 processIdentifier, std::optional<QStrin
         m_memory.views.reset();
     }
     if (!m_memory.views || m_memory.views->title != title) {
+        // Another folder: the view may stay, its selection is read afresh.
+        forgetSelection();
         const auto application = co_await m_accessibility.applicationElement(processIdentifier);
         if (!application)
             co_return std::nullopt;
@@ -425,6 +429,39 @@ FileManagerFolderReader::itemView(qint32 processIdentifier, std::optional<QStrin
     co_return std::nullopt;
 }
 
+// A view that showed it reports changes of its selection is asked for it only after one (or
+// after being shown, hidden, or the focus moving); others, and a selection that could not be
+// read, are asked at every read.
+QCoro::Task<FileManagerFolderReader::ViewSelection>
+FileManagerFolderReader::selectionOf(platform::AccessibleElement view)
+{
+    if (!m_followed || m_followed->view != view) {
+        m_followed.reset();
+        auto reports = std::make_shared<ViewReports>();
+        auto watch = m_accessibility.followSelection(view, [reports](bool selectionChanged) {
+            reports->changed = true;
+            reports->reportsSelection = reports->reportsSelection || selectionChanged;
+        });
+        m_followed = FollowedView{view, std::move(watch), reports, std::nullopt};
+    }
+    const std::shared_ptr<ViewReports> reports = m_followed->reports;
+    if (m_followed->watch && reports->reportsSelection && !reports->changed)
+        co_return ViewSelection{m_followed->selection, false};
+    reports->changed = false;
+    const auto selection = co_await m_accessibility.selection(view);
+    if (m_followed && m_followed->reports == reports) {
+        m_followed->selection = selection;
+        reports->changed = reports->changed || !selection;
+    }
+    co_return ViewSelection{selection, true};
+}
+
+void FileManagerFolderReader::forgetSelection()
+{
+    if (m_followed)
+        m_followed->reports->changed = true;
+}
+
 QCoro::Task<FileManagerFolderReader::Selection>
 FileManagerFolderReader::readSelection(qint32 processIdentifier, std::optional<QString> title,
                                        QString folderPath, FileManagerFolderContext folder,
@@ -437,15 +474,18 @@ FileManagerFolderReader::readSelection(qint32 processIdentifier, std::optional<Q
     auto view = co_await itemView(processIdentifier, title);
     if (!view)
         co_return Selection{};
-    auto first = co_await m_accessibility.selection(*view);
+    ViewSelection read = co_await selectionOf(*view);
+    auto first = read.selection;
     if (!first && isRemembered(processIdentifier, window)) {
         // Gone: another view took its place (the person chose another way of showing the
         // folder), and is looked for at once. One that tells nobody its selection is looked for
         // again only once the focus moved.
         m_memory.views.reset();
         view = co_await itemView(processIdentifier, title);
-        if (view)
-            first = co_await m_accessibility.selection(*view);
+        if (view) {
+            read = co_await selectionOf(*view);
+            first = read.selection;
+        }
         if (!first && isRemembered(processIdentifier, window) && m_memory.views)
             m_memory.views->views.clear();
     }
@@ -456,12 +496,17 @@ FileManagerFolderReader::readSelection(qint32 processIdentifier, std::optional<Q
     if (token.isCancelled())
         co_return Selection{State::unavailable, std::nullopt, true};
 
-    // The one item, read twice, with the view asked again in between.
+    // The one item, read twice, with the view asked again in between when its selection was just
+    // read (one remembered has not changed since).
     const auto item = selectedItem(folderPath, folder, first->label);
     const auto itemAgain = item ? selectedItem(folderPath, folder, first->label) : std::nullopt;
-    const auto second = co_await m_accessibility.selection(*view);
-    if (!second || *second != *first)
-        co_return Selection{State::unavailable, std::nullopt, true};
+    if (read.isFresh) {
+        const auto second = co_await m_accessibility.selection(*view);
+        if (!second || *second != *first) {
+            forgetSelection();
+            co_return Selection{State::unavailable, std::nullopt, true};
+        }
+    }
     if (!item)
         co_return Selection{};
     if (itemAgain != item || token.isCancelled())

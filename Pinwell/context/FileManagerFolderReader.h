@@ -5,6 +5,7 @@
 #include "Platform/FileBookmarks.h"
 
 #include <QSet>
+#include <memory>
 
 namespace pinwell::platform {
 class Workspace;
@@ -33,7 +34,9 @@ namespace pinwell {
 // element alone; a window that showed nothing is searched again once its title changed (and
 // every few reads, in case it was still being built). Its item views are kept the same way until
 // the title changes; where none was found they are looked for again once the keyboard focus
-// moved, as it does to a view that replaces another.
+// moved, as it does to a view that replaces another. The view read is followed, and its
+// selection is asked again only once it reported a change, was shown or hidden, or the focus
+// moved: a window at rest costs no more than its folder.
 class FileManagerFolderReader final : public FileManagerFolderReading {
 public:
     FileManagerFolderReader(const platform::Workspace& workspace,
@@ -68,6 +71,24 @@ private:
         FileManagerSelectionState state = FileManagerSelectionState::unavailable;
         std::optional<FileManagerSelectedItemContext> item;
         bool isStale = false;
+    };
+    // What the watch of a followed view heard.
+    struct ViewReports {
+        bool changed = true;           // anything since the selection was last read
+        bool reportsSelection = false; // the view reported a change of its selection once
+    };
+    // The view whose selection was read last, followed: once it showed that it reports changes
+    // of its selection, its selection is read again only after a change.
+    struct FollowedView {
+        platform::AccessibleElement view;
+        std::unique_ptr<platform::AccessibleWatch> watch;
+        std::shared_ptr<ViewReports> reports;
+        std::optional<platform::AccessibleSelection> selection;
+    };
+    // A view's selection, and whether it was read now rather than remembered.
+    struct ViewSelection {
+        std::optional<platform::AccessibleSelection> selection;
+        bool isFresh = true;
     };
     // The item views of a window (two side by side in a split window).
     struct ViewMemory {
@@ -115,6 +136,8 @@ private:
     QCoro::Task<std::optional<platform::AccessibleElement>> itemView(qint32 processIdentifier,
                                                                      std::optional<QString> title);
     QCoro::Task<QList<platform::AccessibleElement>> searchViews(platform::AccessibleElement window);
+    QCoro::Task<ViewSelection> selectionOf(platform::AccessibleElement view);
+    void forgetSelection();
     std::optional<FileManagerSelectedItemContext>
     selectedItem(const QString& folderPath, const FileManagerFolderContext& folder,
                  const std::optional<QString>& label) const;
@@ -125,6 +148,7 @@ private:
     platform::Accessibility& m_accessibility;
     const platform::FileBookmarks& m_files;
     WindowMemory m_memory;
+    std::optional<FollowedView> m_followed;
 };
 
 } // namespace pinwell

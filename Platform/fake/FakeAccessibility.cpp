@@ -53,12 +53,15 @@ void FakeAccessibility::setFocusedElement(const AccessibleElement& application,
                                           std::optional<AccessibleElement> element)
 {
     m_nodes[application].focusedElement = element;
+    reportSelectionChange(std::nullopt, false);
 }
 
 void FakeAccessibility::setSelection(const AccessibleElement& element,
                                      std::optional<AccessibleSelection> selection)
 {
     m_nodes[element].selection = std::move(selection);
+    if (m_selectionReported)
+        reportSelectionChange(element, true);
 }
 
 void FakeAccessibility::setShowsColumnHeaders(const AccessibleElement& table, bool shows)
@@ -80,6 +83,7 @@ void FakeAccessibility::removeElement(const AccessibleElement& element)
         removeElement(child);
     if (m_applications.value(removed.processIdentifier) == element)
         m_applications.remove(removed.processIdentifier);
+    reportSelectionChange(element, false);
 }
 
 int FakeAccessibility::readCount(qint32 processIdentifier) const
@@ -235,6 +239,7 @@ void FakeAccessibility::setShown(const AccessibleElement& element, bool shown)
 {
     if (m_nodes.contains(element))
         m_nodes[element].shown = shown;
+    reportSelectionChange(element, false);
 }
 
 void FakeAccessibility::setChecked(const AccessibleElement& element, bool checked)
@@ -315,6 +320,25 @@ std::unique_ptr<AccessibleWatch> FakeAccessibility::followPage(AccessibleElement
 {
     auto follower = std::make_unique<FollowerWatch>(m_pageFollowers);
     m_pageFollowers.insert(follower.get(), Follower{webArea, std::move(onChange)});
+    return follower;
+}
+
+void FakeAccessibility::reportSelectionChange(std::optional<AccessibleElement> view,
+                                              bool selectionChanged)
+{
+    const QList<Follower> followers = m_selectionFollowers.values();
+    for (const Follower& follower : followers) {
+        if (!view || follower.element == *view)
+            follower.onSelection(selectionChanged);
+    }
+}
+
+std::unique_ptr<AccessibleWatch>
+FakeAccessibility::followSelection(AccessibleElement view,
+                                   std::function<void(bool selectionChanged)> onChange)
+{
+    auto follower = std::make_unique<FollowerWatch>(m_selectionFollowers);
+    m_selectionFollowers.insert(follower.get(), Follower{view, {}, std::move(onChange)});
     return follower;
 }
 

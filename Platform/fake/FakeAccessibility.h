@@ -75,6 +75,10 @@ public:
     // The entry's text changed: everyone following it hears of it.
     void reportTextChange(const AccessibleElement& entry);
     int textFollowerCount() const { return int(m_textFollowers.size()); }
+    // Whether item views report a new selection (they do, by default). Those followed hear of
+    // it, of being shown, hidden or removed, and of the focus moving.
+    void setSelectionReported(bool reported) { m_selectionReported = reported; }
+    int selectionFollowerCount() const { return int(m_selectionFollowers.size()); }
     void setExposeTreeAnswer(bool answer) { m_exposeAnswer = answer; }
 
     const QList<Read>& reads() const { return m_reads; }
@@ -109,12 +113,19 @@ public:
                                                 std::function<void()> onChange) override;
     std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                 std::function<void()> onChange) override;
+    std::unique_ptr<AccessibleWatch>
+    followSelection(AccessibleElement view,
+                    std::function<void(bool selectionChanged)> onChange) override;
 
 private:
+    // Those following `view` hear of a change (of its selection, or of its being shown); all of
+    // them, without one (the focus moved).
+    void reportSelectionChange(std::optional<AccessibleElement> view, bool selectionChanged);
     class FollowerWatch;
     struct Follower {
         AccessibleElement element;
         std::function<void()> onChange;
+        std::function<void(bool)> onSelection; // views only
     };
     using Followers = QHash<FollowerWatch*, Follower>;
     struct Node {
@@ -139,6 +150,8 @@ private:
     QList<Read> m_reads;
     Followers m_pageFollowers;
     Followers m_textFollowers;
+    Followers m_selectionFollowers;
+    bool m_selectionReported = true;
     AnswerGate m_gate;
     int m_nextElement = 1;
     int m_trustRequests = 0;

@@ -786,15 +786,57 @@ std::unique_ptr<AccessibleWatch> AtspiAccessibility::followText(AccessibleElemen
     std::optional<QDBusConnection> bus = accessibilityBus();
     if (!bus)
         return nullptr;
-    std::shared_ptr<void> registration = m_textChanges.lock();
+    return std::make_unique<AtspiSignalWatch>(
+        *bus, entry.service, AtspiSignalWatch::textSignals(entry.path), std::move(onChange),
+        registered(*bus, m_textChanges, QStringLiteral("object:text-changed")));
+}
+
+// One registration of an event while anybody follows it.
+std::shared_ptr<void> AtspiAccessibility::registered(QDBusConnection bus, std::weak_ptr<void>& kept,
+                                                     const QString& event)
+{
+    std::shared_ptr<void> registration = kept.lock();
     if (!registration) {
-        registration =
-            std::make_shared<EventRegistration>(*bus, QStringLiteral("object:text-changed"));
-        m_textChanges = registration;
+        registration = std::make_shared<EventRegistration>(std::move(bus), event);
+        kept = registration;
     }
-    return std::make_unique<AtspiSignalWatch>(*bus, entry.service,
-                                              AtspiSignalWatch::textSignals(entry.path),
-                                              std::move(onChange), std::move(registration));
+    return registration;
+}
+
+namespace {
+
+// Two watches held as one.
+class WatchPair final : public AccessibleWatch {
+public:
+    WatchPair(std::unique_ptr<AccessibleWatch> first, std::unique_ptr<AccessibleWatch> second)
+        : m_first(std::move(first)), m_second(std::move(second))
+    {
+    }
+
+private:
+    std::unique_ptr<AccessibleWatch> m_first;
+    std::unique_ptr<AccessibleWatch> m_second;
+};
+
+} // namespace
+
+// Views report their selection changes only once somebody asked for them.
+std::unique_ptr<AccessibleWatch>
+AtspiAccessibility::followSelection(AccessibleElement view,
+                                    std::function<void(bool selectionChanged)> onChange)
+{
+    std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus)
+        return nullptr;
+    auto registration =
+        registered(*bus, m_selectionChanges, QStringLiteral("object:selection-changed"));
+    auto selection = std::make_unique<AtspiSignalWatch>(
+        *bus, view.service, AtspiSignalWatch::selectionSignals(view.path),
+        [onChange] { onChange(true); }, std::move(registration));
+    auto shown = std::make_unique<AtspiSignalWatch>(*bus, view.service,
+                                                    AtspiSignalWatch::viewSignals(view.path),
+                                                    [onChange] { onChange(false); });
+    return std::make_unique<WatchPair>(std::move(selection), std::move(shown));
 }
 
 } // namespace pinwell::platform

@@ -57,6 +57,9 @@ public:
                                                 std::function<void()> onChange) override;
     std::unique_ptr<AccessibleWatch> followText(AccessibleElement entry,
                                                 std::function<void()> onChange) override;
+    std::unique_ptr<AccessibleWatch>
+    followSelection(AccessibleElement view,
+                    std::function<void(bool selectionChanged)> onChange) override;
 
 private:
     void registerEvents(QDBusConnection& bus);
@@ -82,7 +85,11 @@ private:
     bool m_connected = false;
     QHash<QString, qint32> m_processes; // unique connection name to process; names are not reused
     // Held by every watch of an entry's text, so text changes are asked for only while one is.
+    static std::shared_ptr<void> registered(QDBusConnection bus, std::weak_ptr<void>& kept,
+                                            const QString& event);
+
     std::weak_ptr<void> m_textChanges;
+    std::weak_ptr<void> m_selectionChanges;
 };
 
 } // namespace pinwell::platform

@@ -25,6 +25,19 @@ QList<AtspiSignalWatch::Signal> AtspiSignalWatch::textSignals(const QString& ent
     return {{entryPath, objectEvents, QStringLiteral("TextChanged"), {}}};
 }
 
+QList<AtspiSignalWatch::Signal> AtspiSignalWatch::selectionSignals(const QString& viewPath)
+{
+    return {{viewPath, objectEvents, QStringLiteral("SelectionChanged"), {}}};
+}
+
+QList<AtspiSignalWatch::Signal> AtspiSignalWatch::viewSignals(const QString& viewPath)
+{
+    return {
+        {viewPath, objectEvents, QStringLiteral("StateChanged"), {}},
+        {QString(), objectEvents, QStringLiteral("StateChanged"), {QStringLiteral("focused")}},
+    };
+}
+
 AtspiSignalWatch::AtspiSignalWatch(QDBusConnection bus, QString service, QList<Signal> followed,
                                    std::function<void()> onChange,
                                    std::shared_ptr<void> registration)

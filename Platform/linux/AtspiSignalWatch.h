@@ -28,6 +28,11 @@ public:
     static QList<Signal> pageSignals(const QString& webAreaPath);
     // An entry: its text changed.
     static QList<Signal> textSignals(const QString& entryPath);
+    // An item view: its selection changed.
+    static QList<Signal> selectionSignals(const QString& viewPath);
+    // An item view: it was shown or hidden, or the keyboard focus moved anywhere in the
+    // application.
+    static QList<Signal> viewSignals(const QString& viewPath);
 
     AtspiSignalWatch(QDBusConnection bus, QString service, QList<Signal> followed,
                      std::function<void()> onChange, std::shared_ptr<void> registration = {});

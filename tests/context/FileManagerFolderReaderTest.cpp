@@ -449,6 +449,7 @@ TEST_F(FileManagerSelectionTest, aSelectionThatChangesDuringTheReadIsStale)
         if (read.kind == FakeAccessibility::Read::Kind::selection && ++selectionReads == 2)
             ax.setSelection(view, AccessibleSelection{1, "Photos"});
     };
+    ax.setSelection(view, AccessibleSelection{1, "scan.png"});
     EXPECT_EQ(read(), FileManagerFolderRead::stale());
     ax.onRead = nullptr;
     const FileManagerFolderRead after = read();
@@ -456,6 +457,7 @@ TEST_F(FileManagerSelectionTest, aSelectionThatChangesDuringTheReadIsStale)
     EXPECT_EQ(after.selectedItem()->displayName, "Photos");
 
     // The window went to another folder while its selection was read.
+    ax.setSelection(view, AccessibleSelection{2, {}});
     ax.onRead = [&](const FakeAccessibility::Read& read) {
         if (read.kind == FakeAccessibility::Read::Kind::selection)
             workspace.setWindowTitle(filesWindow, "Notes - Thunar");
@@ -464,23 +466,41 @@ TEST_F(FileManagerSelectionTest, aSelectionThatChangesDuringTheReadIsStale)
 }
 
 // A read costs the same however many items are selected: the view is found once, and then asked
-// for its selection alone (twice for one item).
-TEST_F(FileManagerSelectionTest, theSelectionIsCountedNeverListed)
+// for its selection alone (twice for one item), and, once it reported a change of its selection,
+// only after the next. Where views never report it, every read asks.
+TEST_F(FileManagerSelectionTest, theSelectionIsCountedNeverListedAndAskedAfterAChange)
 {
-    const auto view = iconView(AccessibleSelection{250000, {}});
-    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::multiple);
-    ax.clearReads();
-    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::multiple);
     using Read = FakeAccessibility::Read;
+    using State = FileManagerSelectionState;
     const auto selectionReads = [&] {
         return std::count_if(ax.reads().cbegin(), ax.reads().cend(),
                              [](const Read& r) { return r.kind == Read::Kind::selection; });
     };
-    EXPECT_EQ(ax.reads().size(), 2) << "the location field, then the view";
-    EXPECT_EQ(selectionReads(), 1);
-    ax.setSelection(view, AccessibleSelection{1, "report.pdf"});
-    ax.clearReads();
-    EXPECT_EQ(read().selectionState(), FileManagerSelectionState::single);
-    EXPECT_EQ(ax.reads().size(), 3);
-    EXPECT_EQ(selectionReads(), 2);
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "views report their changes" : "views report nothing");
+        ax.setSelectionReported(reported);
+        workspace.setWindowTitle(filesWindow, reported ? "Docs - Thunar" : "Docs");
+        const auto view = iconView(AccessibleSelection{0, {}});
+        EXPECT_EQ(read().selectionState(), State::none);
+        ax.clearReads();
+        EXPECT_EQ(read().selectionState(), State::none);
+        EXPECT_EQ(selectionReads(), 1) << "a view that has not reported yet";
+        ax.setSelection(view, AccessibleSelection{250000, {}});
+        EXPECT_EQ(read().selectionState(), State::multiple);
+        ax.clearReads();
+        EXPECT_EQ(read().selectionState(), State::multiple);
+        EXPECT_EQ(selectionReads(), reported ? 0 : 1) << "at rest";
+        ax.setSelection(view, AccessibleSelection{1, "report.pdf"});
+        ax.clearReads();
+        EXPECT_EQ(read().selectionState(), State::single);
+        EXPECT_EQ(selectionReads(), 2);
+        ax.clearReads();
+        EXPECT_EQ(read().selectionState(), State::single);
+        EXPECT_EQ(selectionReads(), reported ? 0 : 2) << "at rest";
+        EXPECT_EQ(ax.reads().size(), selectionReads() + 1) << "the location field, then the view";
+
+        // The view taken away (another view shown instead): read again.
+        ax.removeElement(view);
+        EXPECT_EQ(read().selectionState(), State::unavailable);
+    }
 }

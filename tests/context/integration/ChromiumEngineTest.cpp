@@ -119,6 +119,11 @@ public:
     {
         return m_real.followText(e, std::move(onChange));
     }
+    std::unique_ptr<AccessibleWatch> followSelection(AccessibleElement e,
+                                                     std::function<void(bool)> onChange) override
+    {
+        return m_real.followSelection(e, std::move(onChange));
+    }
 
 private:
     Accessibility& m_real;
