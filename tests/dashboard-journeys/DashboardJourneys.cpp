@@ -904,15 +904,24 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     ASSERT_TRUE(grid);
     EXPECT_TRUE(waitUntil(
         [&] { return list->has(AtspiState::selected) && !grid->has(AtspiState::selected); }));
-    const auto row = [&](const char* title, int count) {
-        return window->find("push button", language.lookup(QString::fromUtf8(title)) +
-                                               QStringLiteral(", ") +
-                                               localizedDigits(count, 1, language));
+    // A row reads its name and its count joined as the language joins them ("すべて、3").
+    const auto rowName = [&](const char* title, const QString& count) {
+        return language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                     {language.lookup(QString::fromUtf8(title)), count});
     };
-    const auto all = row("All", 3);
-    const auto done = row("Done", 0);
-    const auto note = row("Note", 1);
-    ASSERT_TRUE(all && done && note) << log();
+    const auto row = [&](const char* title, int count) {
+        return window->find("push button", rowName(title, localizedDigits(count, 1, language)));
+    };
+    // The counts come once the cues are read: the rows are looked for until they show them.
+    std::optional<AtspiNode> all;
+    std::optional<AtspiNode> done;
+    std::optional<AtspiNode> note;
+    ASSERT_TRUE(waitUntil([&] {
+        all = row("All", 3);
+        done = row("Done", 0);
+        note = row("Note", 1);
+        return all && done && note;
+    })) << log();
     // At the window's first size every row of the sidebar shows whole above Settings, none cut
     // off by the bottom of its scrolling part.
     const auto settings = window->find("push button", language.lookup("Settings"));
@@ -921,7 +930,7 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     QStringList clipped;
     for (const char* title : {"All", "Waiting", "Later", "Done", "Note", "Checklist", "Link",
                               "File", "Recently Deleted", "Overdue", "Due today", "Upcoming"}) {
-        const QString named = language.lookup(QString::fromUtf8(title)) + QStringLiteral(", ");
+        const QString named = rowName(title, QString());
         std::optional<QRect> place;
         for (const AtspiNode& button : window->findAll("push button"))
             if (button.name().startsWith(named))
