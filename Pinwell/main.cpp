@@ -6,6 +6,7 @@
 #include "Pinwell/app/QuitKey.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/ToolkitTranslation.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/KeyboardFocus.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 
@@ -75,6 +77,32 @@ int reportHandOver(const pinwell::platform::Claim& claim, const pinwell::LaunchC
         reportRunningElsewhere(language, bus);
     else
         reportRefused(commands.notTaken(claim.refusals.size()), language, bus);
+    return 1;
+}
+
+// A note this start was given and that was neither stored nor refused when the program ended (it
+// was told to quit while the cue file was still being read): the start fails and says so, unless
+// the write under way when it ended stored the note after all.
+int reportEndedCommands(pinwell::AppDelegate& delegate, const pinwell::LaunchCommands& commands,
+                        const QList<QUuid>& identities, const pinwell::DataFolders& folders,
+                        const pinwell::platform::Clock& clock,
+                        const pinwell::LanguageStore& language, int status)
+{
+    QList<qsizetype> unsettled = delegate.unsettledLaunchCommands();
+    if (unsettled.isEmpty())
+        return status;
+    delegate.finish();
+    pinwell::ContinuationStore store(folders.continuationsFile(), clock);
+    if (const auto cues = store.load()) {
+        QSet<QUuid> stored;
+        for (const pinwell::Continuation& cue : cues.value())
+            stored.insert(cue.id);
+        unsettled.removeIf([&](qsizetype i) { return stored.contains(identities.value(i)); });
+    }
+    if (unsettled.isEmpty())
+        return status;
+    reportRefused(commands.endedBeforeCarriedOut(unsettled), language,
+                  QDBusConnection::sessionBus());
     return 1;
 }
 
@@ -251,5 +279,6 @@ int main(int argc, char** argv)
     environment = std::make_unique<pinwell::LinuxEnvironment>(*defaults, language);
     QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::start);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &pinwell::AppDelegate::stop);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return reportEndedCommands(delegate, commands, identities, folders, clock, language, status);
 }

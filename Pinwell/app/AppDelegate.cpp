@@ -2,6 +2,8 @@
 
 #include "Platform/SingleInstance.h"
 
+#include <algorithm>
+
 namespace pinwell {
 
 AppDelegate::AppDelegate(CoordinatorFactory makeCoordinator)
@@ -9,7 +11,11 @@ AppDelegate::AppDelegate(CoordinatorFactory makeCoordinator)
 {
 }
 
-AppDelegate::~AppDelegate() = default;
+// The coordinator goes first: what it still settles on its way out is recorded here.
+AppDelegate::~AppDelegate()
+{
+    m_coordinator.reset();
+}
 
 void AppDelegate::start()
 {
@@ -60,8 +66,23 @@ void AppDelegate::openLaunchURLs(const QList<QUrl>& urls, const QList<QUuid>& id
 {
     m_launchLinks = urls;
     m_launchAnswered = std::move(answered);
-    for (qsizetype i = 0; i < urls.size(); ++i)
-        open(urls[i], identities.value(i), {});
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        m_unsettledLaunchLinks.insert(i);
+        open(urls[i], identities.value(i),
+             [this, i](const QString&) { m_unsettledLaunchLinks.remove(i); });
+    }
+}
+
+QList<qsizetype> AppDelegate::unsettledLaunchCommands() const
+{
+    QList<qsizetype> unsettled(m_unsettledLaunchLinks.begin(), m_unsettledLaunchLinks.end());
+    std::sort(unsettled.begin(), unsettled.end());
+    return unsettled;
+}
+
+void AppDelegate::finish()
+{
+    m_coordinator.reset();
 }
 
 void AppDelegate::openURLs(const QList<QUrl>& urls, const QList<QUuid>& identities,

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QUuid>
 #include <functional>
@@ -70,6 +71,11 @@ public:
     void bringForward();
     // The program is about to end: the coordinator's short shut-down.
     void stop();
+    // The commands this start was given that have not been carried out (a note not yet stored
+    // nor refused), by their place among them.
+    QList<qsizetype> unsettledLaunchCommands() const;
+    // Ends the coordinator, and with it every write under way.
+    void finish();
     bool shouldTerminateAfterLastWindowClosed() const { return false; }
 
     Coordinating* coordinator() const { return m_coordinator.get(); }
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<Coordinating> m_coordinator;
     QList<PendingLink> m_pendingLinks;
     QList<QUrl> m_launchLinks;
+    QSet<qsizetype> m_unsettledLaunchLinks;
     std::function<void(const QStringList&)> m_launchAnswered;
     bool m_pendingBringForward = false;
 };

@@ -116,4 +116,16 @@ QList<LaunchCommands::Refusal> LaunchCommands::notTaken(qsizetype first,
     return refusals;
 }
 
+const QString LaunchCommands::endedText = QStringLiteral("Pinwell quit before the note was saved.");
+
+QList<LaunchCommands::Refusal>
+LaunchCommands::endedBeforeCarriedOut(const QList<qsizetype>& which) const
+{
+    QList<Refusal> refusals;
+    for (qsizetype i : which)
+        if (i >= 0 && i < accepted.size())
+            refusals.append(refusalFor(endedText, accepted[i]));
+    return refusals;
+}
+
 } // namespace pinwell

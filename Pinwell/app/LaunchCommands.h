@@ -39,6 +39,10 @@ struct LaunchCommands {
     // The accepted commands from `first` on, which the running program did not take (or, with
     // `reason`, which could not be carried out for that reason).
     QList<Refusal> notTaken(qsizetype first, const QString& reason = {}) const;
+    // The accepted commands at `which`, which this start took but did not carry out before it
+    // ended.
+    QList<Refusal> endedBeforeCarriedOut(const QList<qsizetype>& which) const;
+    static const QString endedText;
 };
 
 } // namespace pinwell

@@ -41,7 +41,10 @@ void switchAwayAndBack(Day& day)
     EXPECT_TRUE(
         waitUntil([&] { return !waitShowing(*day.application, "push button", "Done", 0ms); }));
 
-    // The finished cue stays asleep at the editor.
+    // The finished cue stays asleep at the editor. What the screen shows there counts once the
+    // terminal's card has shrunk back into the resting pill: on a loaded desktop its black body
+    // may still be on the screen when the editor comes to the front.
+    EXPECT_TRUE(waitUntil([&] { return !day.peekOnScreen(); })) << "the card stays on the screen";
     EXPECT_FALSE(day.peeksAt(day.editor, quietSpan)) << "a finished cue peeked again";
 }
 

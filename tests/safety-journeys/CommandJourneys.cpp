@@ -339,6 +339,28 @@ TEST(CommandJourney, aNoteStoredByACopyKilledBeforeItAnsweredCountsAsSavedOnce)
     EXPECT_FALSE(sender.logTail().contains("Note not saved")) << sender.logTail();
 }
 
+// A note given to the program's first start, which is told to quit (the session ends) while it
+// still reads a crowded cue file: the start ends with a failure and says the note was not saved.
+// It ends with success only when the note is in the file.
+TEST(CommandJourney, aFirstStartToldToQuitBeforeItsNoteIsStoredSaysSoAndFails)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 10000);
+    ServiceProcess& pinwell = desktop.launchPinwell({"pinwell://leave?text=Before%20the%20end"});
+    // The program is up (it has joined the accessibility bus) and still reads the cue file.
+    ASSERT_TRUE(desktop.accessibility().waitForApplication(pinwell.pid())) << pinwell.logTail();
+    pinwell.sendSignal(SIGTERM);
+    const auto end = pinwell.waitForEnd(60s);
+    ASSERT_TRUE(end) << pinwell.logTail();
+    if (storedCueHolding(desktop.home(), "Before the end"))
+        GTEST_SKIP() << "the note was stored before the program ended: nothing to check";
+    EXPECT_EQ(*end, ProcessEnd::exited(1)) << pinwell.logTail();
+    EXPECT_TRUE(pinwell.logTail().contains("Pinwell quit before the note was saved."))
+        << pinwell.logTail();
+}
+
 // A link to a cue opened while the program is still reading a crowded cue file (right after a
 // start at login, say): the dashboard opens on that cue once the file is read, instead of saying
 // that the cue is no longer available.

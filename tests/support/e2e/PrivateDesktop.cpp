@@ -188,11 +188,20 @@ PrivateDesktop::Witnessed PrivateDesktop::witness() const
         seen.screen = captureScreen(*m_x);
     QStringList processes;
     for (const auto* started : {&m_services, &m_programs})
-        for (const std::unique_ptr<ServiceProcess>& process : *started)
-            processes.append(QStringLiteral("%1 %2 %3")
-                                 .arg(process->name())
-                                 .arg(process->pid())
-                                 .arg(processState(process->pid())));
+        for (const std::unique_ptr<ServiceProcess>& process : *started) {
+            QString state = processState(process->pid());
+            // How a process that has ended ended: its exit status or the signal.
+            const auto end = process->isRunning()
+                                 ? std::nullopt
+                                 : process->waitForEnd(std::chrono::milliseconds(0));
+            if (end) {
+                std::ostringstream how;
+                PrintTo(*end, &how);
+                state = QStringLiteral("ended (%1)").arg(QString::fromStdString(how.str()));
+            }
+            processes.append(
+                QStringLiteral("%1 %2 %3").arg(process->name()).arg(process->pid()).arg(state));
+        }
     seen.processes = processes.join(u'\n');
     return seen;
 }
