@@ -905,9 +905,10 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     EXPECT_TRUE(waitUntil(
         [&] { return list->has(AtspiState::selected) && !grid->has(AtspiState::selected); }));
     const auto row = [&](const char* title, int count) {
-        return window->find("push button", language.lookup(QString::fromUtf8(title)) +
-                                               QStringLiteral(", ") +
-                                               localizedDigits(count, 1, language));
+        return window->find("push button",
+                            language.lookupFilled(QStringLiteral("{0}, {1}"),
+                                                  {language.lookup(QString::fromUtf8(title)),
+                                                   localizedDigits(count, 1, language)}));
     };
     const auto all = row("All", 3);
     const auto done = row("Done", 0);
@@ -921,7 +922,9 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     QStringList clipped;
     for (const char* title : {"All", "Waiting", "Later", "Done", "Note", "Checklist", "Link",
                               "File", "Recently Deleted", "Overdue", "Due today", "Upcoming"}) {
-        const QString named = language.lookup(QString::fromUtf8(title)) + QStringLiteral(", ");
+        // The row's name up to its count, joined as the language joins them.
+        const QString named = language.lookupFilled(
+            QStringLiteral("{0}, {1}"), {language.lookup(QString::fromUtf8(title)), QString()});
         std::optional<QRect> place;
         for (const AtspiNode& button : window->findAll("push button"))
             if (button.name().startsWith(named))
