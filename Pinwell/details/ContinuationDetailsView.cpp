@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 
 namespace pinwell {
 
@@ -509,6 +510,19 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     actionRow->addWidget(reveal);
     actionRow->addStretch(1);
     layout->addWidget(actions);
+    if (auto* preview = rows->findChild<VerifiedFilePreview*>()) {
+        // Once the failure's words have pushed the actions down, the sheet scrolls them back
+        // into sight (after the layout has given the words their room).
+        connect(preview, &VerifiedFilePreview::errorShown, actions, [actions] {
+            QTimer::singleShot(0, actions, [actions] {
+                for (QWidget* up = actions->parentWidget(); up; up = up->parentWidget())
+                    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                        scroll->ensureWidgetVisible(actions, 0, 0);
+                        return;
+                    }
+            });
+        });
+    }
     return rows;
 }
 

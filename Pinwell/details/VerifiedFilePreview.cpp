@@ -96,6 +96,8 @@ void VerifiedFilePreview::setError(std::optional<QString> error)
     m_error = std::move(error);
     m_errorLabel->setText(m_error ? m_language.lookup(*m_error) : QString());
     m_errorLabel->setVisible(m_error.has_value());
+    if (m_error)
+        emit errorShown();
 }
 
 void VerifiedFilePreview::updateHost()

@@ -46,6 +46,10 @@ public:
     std::optional<QString> error() const { return m_error; }
     FilePreviewPanelHost* host() const { return m_host; }
 
+signals:
+    // The failure text came up below the button (and takes room from what follows it).
+    void errorShown();
+
 private:
     void press();
     void setError(std::optional<QString> error);

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -316,5 +317,20 @@ TEST_F(DetailsViewTest, aPreviewThatFailsShowsItsWordsWholeInTheSheet)
         EXPECT_EQ(failure->width(), preview->parentWidget()->width()) << "the row's whole width";
         EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()))
             << "every line whole";
+        // The words below Preview push the file's actions down: the sheet keeps them in sight.
+        auto* scroll = view->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        for (const char* action : {"Open File", "Show in Folder"}) {
+            const QString named = language.lookup(QString::fromUtf8(action));
+            QAbstractButton* button = nullptr;
+            for (auto* candidate : view->findChildren<QAbstractButton*>())
+                if (candidate->accessibleName() == named || candidate->text() == named)
+                    button = candidate;
+            ASSERT_NE(button, nullptr) << action;
+            const QRect shown(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+                << action << " at " << shown.y() << "+" << shown.height() << " in "
+                << scroll->viewport()->height();
+        }
     }
 }
