@@ -2,7 +2,7 @@
 #             current display
 # make test   installs what is missing, builds and runs every test inside the test harness; a
 #             test that fails is run once more, and one that passed only then is named at the end
-# make bench  builds and runs the benchmarks
+# make bench  builds and runs the benchmarks (a plain build leaves them out: target `benchmarks`)
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 # make test-asan  builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in
 #             build-asan/ and runs every test in it
