@@ -19,8 +19,12 @@ TEST(FirstStartJourney, showsTheTrayIconHandsALinkOverAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(pinwell.isRunning());
     const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
     ASSERT_TRUE(icon) << "no tray icon in the panel\n" << pinwell.logTail();
-    EXPECT_TRUE(waitUntil([&] { return showsDetail(desktop.capture(), *icon); }))
-        << "the icon's place in the panel shows one flat colour";
+    // Where the icon is asked again each time: the panel may still move it after it first
+    // showed (seen on a loaded machine: the icon drawn at the panel's end, its first place flat).
+    EXPECT_TRUE(waitUntil([&] {
+        const auto shown = desktop.trayIcon(pinwell.pid());
+        return shown && showsDetail(desktop.capture(), *shown);
+    })) << "the icon's place in the panel shows one flat colour";
 
     // The desktop entry starts a second process for a link; it hands the link over and ends by
     // itself (how long that takes is measured by bench/e2e).
