@@ -372,8 +372,10 @@ TEST(PrivateDesktop, nothingItStartedOutlivesTheTestWhicheverWayTheTestEnds)
              QString::fromLatin1(
                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
              "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
-        // A whole desktop comes up and goes in the child: as long as the machine's load asks.
-        const bool ended = waitUntil([&] { return child.waitForFinished(50); }, 60s);
+        // A whole desktop comes up and goes in the child, which also keeps what its failing test
+        // saw (a capture, each process's state, the logs): as long as the machine's load asks. The
+        // bound is only for a child that never ends.
+        const bool ended = waitUntil([&] { return child.waitForFinished(50); }, 120s);
         if (!ended)
             child.kill();
         ASSERT_TRUE(ended) << "the child still runs";
