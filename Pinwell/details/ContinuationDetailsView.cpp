@@ -475,10 +475,11 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
         layout->addWidget(detailsLabel(*cue.fileMessage, PinwellTextStyle::body,
                                        PinwellPalette::grey950(), rows, m_services.language,
                                        {.wraps = true, .selectable = true}));
+    VerifiedFilePreview* preview = nullptr;
     if (m_services.previewWindow) {
-        auto* preview = new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
-                                                m_services.previewWindow, m_services.files,
-                                                m_services.language, m_services.clock);
+        preview = new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
+                                          m_services.previewWindow, m_services.files,
+                                          m_services.language, m_services.clock);
         preview->button()->setStyleSheet(secondaryButtonSheet());
         // The whole row: the button keeps to the leading edge inside, and the words of a failure
         // wrap to the row's width, for which their height is measured.
@@ -510,7 +511,7 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     actionRow->addWidget(reveal);
     actionRow->addStretch(1);
     layout->addWidget(actions);
-    if (auto* preview = rows->findChild<VerifiedFilePreview*>()) {
+    if (preview) {
         // Once the failure's words have pushed the actions down, the sheet scrolls them back
         // into sight (after the layout has given the words their room).
         connect(preview, &VerifiedFilePreview::errorShown, actions, [actions] {
