@@ -1,6 +1,7 @@
 #include "NotchPanel.h"
 
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/x11/X11ManagerRoundTrip.h"
 #include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
@@ -26,7 +27,8 @@ namespace {
 
 // How long a window manager may take to let a withdrawn window go.
 constexpr std::chrono::milliseconds withdrawalLimit{300};
-// How long a window manager may take to hand the keyboard to a clicked window.
+// How long a window manager that cannot say when it has seen a click may take to hand the
+// keyboard to the clicked window.
 constexpr std::chrono::milliseconds clickFocusWait{150};
 // How long a window manager may take to place the window where it was asked, and how often it is
 // asked again before the window places itself.
@@ -47,7 +49,8 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
                        FullScreenWindows* fullScreenWindows)
     : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
       m_requestedFrame(contentRect), m_frame(contentRect), m_fullScreenWindows(fullScreenWindows),
-      m_placementCheck(new QTimer(this)), m_keyboard(new NotchKeyboardHandover(*this))
+      m_placementCheck(new QTimer(this)), m_keyboard(new NotchKeyboardHandover(*this)),
+      m_managerRoundTrip(std::make_unique<detail::X11ManagerRoundTrip>())
 {
     m_placementCheck->setSingleShot(true);
     m_placementCheck->setInterval(placementWait);
@@ -463,7 +466,8 @@ void NotchPanel::handleStrayFocus()
 
 // The window manager hands the keyboard to the window that was clicked, once it has seen the
 // press: giving it back to the window before would undo that. It is given back only when nothing
-// took it by then (a click on the bare desktop).
+// took it by the time the manager has seen the press (a click on the bare desktop), which on a
+// busy machine may be long after the program saw it.
 void NotchPanel::releaseFocusToClick()
 {
     m_keyboard->end();
@@ -471,12 +475,24 @@ void NotchPanel::releaseFocusToClick()
         return;
     m_isFocusWindow = false;
     setAcceptsFocus(false);
-    const xcb_window_t previous = xcb_window_t(m_focusBeforeFocusWindow);
-    QTimer::singleShot(clickFocusWait, this, [this, previous] {
-        if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
-            detail::restoreFocus(previous, !m_outOfManager);
-    });
     m_sinceRelease.start();
+    const unsigned long previous = m_focusBeforeFocusWindow;
+    const QPointer<NotchPanel> self(this);
+    const bool asked = m_managerRoundTrip->start([self, previous] {
+        if (self)
+            QMetaObject::invokeMethod(
+                self, [self, previous] { self->returnFocusAfterClick(previous); },
+                Qt::QueuedConnection);
+    });
+    if (!asked)
+        QTimer::singleShot(clickFocusWait, this,
+                           [this, previous] { returnFocusAfterClick(previous); });
+}
+
+void NotchPanel::returnFocusAfterClick(unsigned long previous)
+{
+    if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
+        detail::restoreFocus(xcb_window_t(previous), !m_outOfManager);
 }
 
 bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)

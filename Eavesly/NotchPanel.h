@@ -15,10 +15,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace eavesly {
+
+namespace detail {
+class X11ManagerRoundTrip;
+}
 
 // The borderless floating window that carries one surface above ordinary windows on every
 // workspace. Its frame is kept in the library's screen space. While it ignores mouse events it
@@ -141,6 +146,9 @@ private:
     void followManagerFrame();
     void showToCompositor(const void* message);
     void returnFocus();
+    // Gives the keyboard back to `previous` when the panel still has it though its release was
+    // due to a click elsewhere.
+    void returnFocusAfterClick(unsigned long previous);
     void handleStrayFocus();
     void followFullScreenWindows();
     void setOverFullScreen(bool over);
@@ -215,6 +223,8 @@ private:
     QTimer* m_withdrawal = nullptr;
     QPointer<NotchHostingView> m_contentView;
     NotchKeyboardHandover* m_keyboard;
+    // Tells when the window manager has seen a click that let the keyboard go.
+    std::unique_ptr<detail::X11ManagerRoundTrip> m_managerRoundTrip;
 };
 
 } // namespace eavesly

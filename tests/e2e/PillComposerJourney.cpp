@@ -3,6 +3,9 @@
 // still brings the composer, and paused the program shows no pill at all.
 #include "ComposerSession.h"
 
+#include <csignal>
+#include <thread>
+
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
@@ -176,4 +179,38 @@ TEST(PillComposerJourney, afterTheHotKeyAClickBelowTheComposerReachesTheWindowUn
         << "the click did not reach the window under the pill";
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))
         << "the composer stayed open after a click outside it";
+}
+
+// On a busy machine the window manager may see a click below the composer only some time after
+// the program saw it: the window under the pill gets the keyboard all the same, and the keyboard
+// is not handed back to the window that had it before the composer opened.
+TEST(PillComposerJourney,
+     aClickBelowTheComposerGivesTheWindowUnderItTheKeyboardWhenTheManagerIsSlow)
+{
+    ComposerSession s({.compositor = Compositor::none});
+    ASSERT_TRUE(s.started) << s.log();
+    ServiceProcess* manager = s.desktop.service("openbox");
+    ASSERT_TRUE(manager);
+    const QRect pill = s.pill();
+    const ComposerOverAWindow opened = openComposerOverAWindow(s, pill.bottom() + 200);
+    ASSERT_NE(opened.below, 0u);
+    ASSERT_TRUE(opened.field) << "the hot key did not open the composer\n" << s.log();
+    ASSERT_TRUE(opened.extents);
+
+    // The window manager stalls from before the click until well after the program closed the
+    // composer.
+    manager->sendSignal(SIGSTOP);
+    s.desktop.input().click(QPoint(pill.center().x(), pill.bottom() - 10));
+    const bool closed = waitUntil([&] { return !s.application->find("text", s.noteField()); });
+    std::this_thread::sleep_for(1s);
+    manager->sendSignal(SIGCONT);
+    ASSERT_TRUE(closed) << "the composer stayed open after a click outside it\n" << s.log();
+
+    const auto activeTitle = [&] {
+        return s.desktop.x().title(s.desktop.activeWindow()).toStdString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return s.desktop.activeWindow() == opened.below; }))
+        << "the keyboard is with " << activeTitle();
+    EXPECT_FALSE(waitUntil([&] { return s.desktop.activeWindow() != opened.below; }, 2s))
+        << "the keyboard went on to " << activeTitle();
 }

@@ -582,6 +582,14 @@ ServiceProcess& PrivateDesktop::launch(const QString& name, const QString& progr
     return *m_programs.back();
 }
 
+ServiceProcess* PrivateDesktop::service(const QString& name) const
+{
+    for (const auto& service : m_services)
+        if (service->name() == name)
+            return service.get();
+    return nullptr;
+}
+
 ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
 {
     return launch(QStringLiteral("pinwell"), pinwellBinary(), arguments);

@@ -102,6 +102,9 @@ public:
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});
     ServiceProcess& startChromium(const QString& address);
+    // A service of the desktop by the name it was started under ("openbox", "dunst"), for a
+    // journey that makes it slow or stops it; none when the desktop runs no such service.
+    ServiceProcess* service(const QString& name) const;
     // Debian's Firefox ESR with a fresh profile, accessibility on.
     ServiceProcess& startFirefox(const QString& address);
 
