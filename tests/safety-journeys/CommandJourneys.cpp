@@ -324,8 +324,15 @@ TEST(CommandJourney, aNoteStoredByACopyKilledBeforeItAnsweredCountsAsSavedOnce)
     started.pinwell->sendSignal(SIGKILL);
     heldWrite.sendSignal(SIGKILL);
     ASSERT_TRUE(started.pinwell->waitForEnd(10s));
+    // The sender, told that the copy it called ended, claims the bus name and runs on as the
+    // program. A start made before it has done so may claim the name instead, and the sender then
+    // hands its note to that one: the journey goes on once the name is the sender's.
+    QDBusConnectionInterface* bus = desktop.sessionBus().interface();
+    ASSERT_TRUE(waitUntil([&] {
+        return bus->servicePid("org.pinwell.Pinwell").value() == uint(sender.pid());
+    })) << sender.logTail();
 
-    // The sender runs on as the program; its own note went before this one.
+    // Its own note went before this one.
     const ProgramRun after = desktop.runPinwell({"pinwell://leave?text=After%20the%20end"});
     ASSERT_EQ(after.end, ProcessEnd::exited(0)) << after.output << sender.logTail();
     EXPECT_TRUE(saved(desktop, "After the end")) << sender.logTail();
