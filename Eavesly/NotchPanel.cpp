@@ -84,6 +84,8 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
         });
     }
     followFullScreenWindows();
+    // Learns early whether the window manager says when it has seen a click.
+    m_managerRoundTrip->probe();
 }
 
 NotchPanel::~NotchPanel()
