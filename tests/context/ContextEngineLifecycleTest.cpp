@@ -571,17 +571,26 @@ TEST_F(ContextEngineTest, anotherWindowOfTheBrowserLeavesThePageBeforeAtOnce)
         EXPECT_EQ(observations.at(i).context.urlString, std::nullopt);
 }
 
+class ComposerInFrontOfBrowser : public ContextEngineTest {
+protected:
+    // A started engine has read Chrome's page.
+    void readChromesPage()
+    {
+        makeEngine();
+        engine->start();
+        activate(chromePid);
+        advance(150ms);
+        ASSERT_EQ(last().context.urlString, "https://example.com/article");
+    }
+};
+
 // The composer opened from the pill takes the keyboard: the browser window the person is in stays
 // behind it, and when the composer closes the page read there is still the place at once, not
 // the browser alone until it is read again (on a loaded machine the person may point at the pill
 // again before that).
-TEST_F(ContextEngineTest, aBrowserWindowBackFromTheProgramsOwnWindowKeepsItsPage)
+TEST_F(ComposerInFrontOfBrowser, theBrowserWindowBackKeepsItsPage)
 {
-    makeEngine();
-    engine->start();
-    activate(chromePid);
-    advance(150ms);
-    ASSERT_EQ(last().context.urlString, "https://example.com/article");
+    ASSERT_NO_FATAL_FAILURE(readChromesPage());
 
     activate(ownPid);
     EXPECT_TRUE(last().isSelfInteraction);
@@ -603,7 +612,7 @@ TEST_F(ContextEngineTest, aBrowserWindowBackFromTheProgramsOwnWindowKeepsItsPage
 // A read of the browser window under way when the composer takes the keyboard is not lost: the
 // page it finds is the place once the window is back, though nothing of the browser is published
 // while the program's own window is in front.
-TEST_F(ContextEngineTest, aReadUnderWayWhenTheProgramsOwnWindowComesInFrontIsKept)
+TEST_F(ComposerInFrontOfBrowser, aReadUnderWayWhenItComesInFrontIsKept)
 {
     makeEngine();
     engine->start();
@@ -629,7 +638,7 @@ TEST_F(ContextEngineTest, aReadUnderWayWhenTheProgramsOwnWindowComesInFrontIsKep
 // What the program's own window was in front of is kept for that browser window alone: another
 // window of the browser (a new one), or another application in between, starts from the browser
 // alone and is read after its delay.
-TEST_F(ContextEngineTest, onlyTheSameBrowserWindowComesBackWithItsPage)
+TEST_F(ComposerInFrontOfBrowser, onlyTheSameBrowserWindowComesBackWithItsPage)
 {
     struct Case {
         const char* name;
@@ -646,11 +655,7 @@ TEST_F(ContextEngineTest, onlyTheSameBrowserWindowComesBackWithItsPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         workspace.focusWindow(31);
-        makeEngine();
-        engine->start();
-        activate(chromePid);
-        advance(150ms);
-        ASSERT_EQ(last().context.urlString, "https://example.com/article");
+        ASSERT_NO_FATAL_FAILURE(readChromesPage());
         activate(ownPid);
         c.meanwhile();
         settle();
