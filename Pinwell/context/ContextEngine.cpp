@@ -174,12 +174,17 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
         handleWindowNotification(WindowNotification::focusedWindowChanged);
         return;
     }
+    const std::optional<RunningApplication> left = m_activeApplication;
+    const qint64 lastReadGeneration = m_readGeneration;
     cancelTasks();
     ++m_readGeneration;
     removeAccessibilityObserver();
 
     const bool ignored = m_preferences.isIgnoredApplication(application.applicationId);
     const bool self = isSelf(application.applicationId);
+    if (self)
+        rememberBrowserBehindOwnWindow(left, lastReadGeneration);
+    const bool backFromOwnWindow = !self && cameBackFromOwnWindow(application);
     const bool paused = m_preferences.isPaused();
     if (ignored || paused) {
         if (onContextAvailabilityChanged)
@@ -228,10 +233,17 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     }
 
     if (target && m_deepBrowserContextEnabled) {
-        publish(applicationRecord(application), Reliability::applicationOnly);
+        // The window the program's own window was in front of is still the place it was, and
+        // has nothing to settle: it is read again at once.
+        if (backFromOwnWindow) {
+            const auto [record, reliability] = placeReadInFocusedWindow(application);
+            publish(record, reliability);
+        } else {
+            publish(applicationRecord(application), Reliability::applicationOnly);
+        }
         if (m_accessibility.isTrusted())
             installAccessibilityObserver(target->processIdentifier);
-        scheduleRefresh(browserActivationDelay);
+        scheduleRefresh(backFromOwnWindow ? std::chrono::milliseconds(0) : browserActivationDelay);
         startBrowserTracking(*target);
         return;
     }
@@ -245,6 +257,70 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     record.windowTitle = title;
     publish(record, title ? Reliability::reliable : Reliability::applicationOnly,
             {.forcesChange = true});
+}
+
+// The program's own window takes the keyboard from the browser window the person is in (the
+// composer opened from the pill): that window stays behind it, as does a read of it under way.
+void ContextEngine::rememberBrowserBehindOwnWindow(const std::optional<RunningApplication>& left,
+                                                   qint64 lastReadGeneration)
+{
+    if (!left || !m_deepBrowserContextEnabled ||
+        !BrowserTarget::make(left->applicationId, left->localizedName, left->processIdentifier))
+        return;
+    const qint32 pid = left->processIdentifier;
+    m_browserBehindOwnWindow =
+        BrowserBehindOwnWindow{pid, m_workspace.focusedWindow(pid), lastReadGeneration};
+}
+
+// A read of the browser window behind the program's own window, finished while that is in
+// front: its place is kept for when the window comes back.
+void ContextEngine::keepReadBehindOwnWindow(qint32 processIdentifier, std::optional<quint32> window,
+                                            qint64 generation, const PinwellContext& record,
+                                            Reliability reliability)
+{
+    const auto front = m_workspace.frontmostApplication();
+    const auto& behind = m_browserBehindOwnWindow;
+    if (!behind || behind->processIdentifier != processIdentifier ||
+        behind->readGeneration != generation || behind->window != window || !front ||
+        !isSelf(front->applicationId))
+        return;
+    keepBrowserWindowPlace(processIdentifier, window, record, reliability);
+}
+
+// The place read in a browser window, kept for that window while it is still the one the read
+// began in.
+void ContextEngine::keepBrowserWindowPlace(qint32 processIdentifier, std::optional<quint32> window,
+                                           const PinwellContext& record, Reliability reliability)
+{
+    if (!window || m_workspace.focusedWindow(processIdentifier) != window)
+        return;
+    m_browserWindowPlace = BrowserWindowPlace{processIdentifier, window, record.windowTitle,
+                                              record.urlString, reliability};
+}
+
+// Whether the browser window the program's own window was in front of is the one come back.
+bool ContextEngine::cameBackFromOwnWindow(const RunningApplication& application)
+{
+    const auto behind = std::exchange(m_browserBehindOwnWindow, std::nullopt);
+    const qint32 pid = application.processIdentifier;
+    const auto window = m_workspace.focusedWindow(pid);
+    return behind && behind->processIdentifier == pid && window && behind->window == window;
+}
+
+// The browser in front with the place read last in its focused window; the browser alone when
+// none was read there.
+std::pair<PinwellContext, Reliability>
+ContextEngine::placeReadInFocusedWindow(const RunningApplication& application) const
+{
+    PinwellContext record = applicationRecord(application);
+    const qint32 pid = application.processIdentifier;
+    const auto& read = m_browserWindowPlace;
+    if (!read || read->processIdentifier != pid || !read->window ||
+        read->window != m_workspace.focusedWindow(pid))
+        return {record, Reliability::applicationOnly};
+    record.windowTitle = read->windowTitle;
+    record.urlString = read->urlString;
+    return {record, read->reliability};
 }
 
 void ContextEngine::installAccessibilityObserver(qint32 processIdentifier)

@@ -132,6 +132,18 @@ private:
         std::unique_ptr<platform::Timer> timer;
         void cancel();
     };
+    struct BrowserWindowPlace {
+        qint32 processIdentifier = 0;
+        std::optional<quint32> window;
+        std::optional<QString> windowTitle;
+        std::optional<QString> urlString;
+        ContextObservation::Reliability reliability = ContextObservation::Reliability::unavailable;
+    };
+    struct BrowserBehindOwnWindow {
+        qint32 processIdentifier = 0;
+        std::optional<quint32> window;
+        qint64 readGeneration = 0;
+    };
 
     // Lifecycle and triggers.
     void handleApplicationActivation(const platform::RunningApplication& application);
@@ -186,6 +198,19 @@ private:
     bool isSelf(const std::optional<QString>& applicationId) const;
     bool isExcludedWebsiteRemembered(const std::optional<QString>& applicationId) const;
 
+    // A browser window the program's own window came in front of.
+    void rememberBrowserBehindOwnWindow(const std::optional<platform::RunningApplication>& left,
+                                        qint64 lastReadGeneration);
+    void keepReadBehindOwnWindow(qint32 processIdentifier, std::optional<quint32> window,
+                                 qint64 generation, const PinwellContext& record,
+                                 ContextObservation::Reliability reliability);
+    bool cameBackFromOwnWindow(const platform::RunningApplication& application);
+    std::pair<PinwellContext, ContextObservation::Reliability>
+    placeReadInFocusedWindow(const platform::RunningApplication& application) const;
+    void keepBrowserWindowPlace(qint32 processIdentifier, std::optional<quint32> window,
+                                const PinwellContext& record,
+                                ContextObservation::Reliability reliability);
+
     // Capture time.
     bool linkCaptureAllowed(const PinwellContext& context,
                             platform::RunningApplication* front) const;
@@ -222,6 +247,11 @@ private:
     QHash<QString, QString> m_excludedWebsiteURLs;
     bool m_captureBlockedByWebsite = false;
     std::optional<ContextObservation> m_latestObservation;
+    // The place read last in a browser window, for that window.
+    std::optional<BrowserWindowPlace> m_browserWindowPlace;
+    // The browser window the program's own window (the composer taking the keyboard) came in
+    // front of, and the read of it that was under way then.
+    std::optional<BrowserBehindOwnWindow> m_browserBehindOwnWindow;
     PinwellContext m_currentContext;
     bool m_deepBrowserContextEnabled = false;
 };

@@ -101,27 +101,35 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
 {
     const QPointer<ContextEngine> self(this);
     const qint64 generation = ++m_readGeneration;
+    const qint32 pid = target.processIdentifier;
+    const auto window = m_workspace.focusedWindow(pid);
     const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
-    if (!self || token.isCancelled() || generation != m_readGeneration ||
-        !isActive(target.processIdentifier) || !isFrontmost(target.processIdentifier))
+    if (!self)
         co_return;
-    adjustBrowserTracking(target.processIdentifier);
-    if (onBrowserContextAccessChanged)
-        onBrowserContextAccessChanged(detection.accessState);
     const auto snapshot = detection.snapshot();
     PinwellContext record = applicationRecord(application);
     if (snapshot) {
         record.windowTitle = text::trimmedNonEmpty(snapshot->title);
         record.urlString = text::trimmedNonEmpty(snapshot->urlString);
     }
-    publish(record, snapshot ? Reliability::reliable : Reliability::applicationOnly);
+    const Reliability reliability = snapshot ? Reliability::reliable : Reliability::applicationOnly;
+    if (token.isCancelled() || generation != m_readGeneration || !isActive(pid) ||
+        !isFrontmost(pid)) {
+        keepReadBehindOwnWindow(pid, window, generation, record, reliability);
+        co_return;
+    }
+    adjustBrowserTracking(pid);
+    if (onBrowserContextAccessChanged)
+        onBrowserContextAccessChanged(detection.accessState);
+    keepBrowserWindowPlace(pid, window, record, reliability);
+    publish(record, reliability);
     if (!record.urlString)
         co_return;
     // The page read, its window's address field is followed too; once both report their
     // changes, the loop rests.
-    co_await m_accessibilityProvider.followAddressField(target.processIdentifier);
-    if (self && !token.isCancelled() && isActive(target.processIdentifier))
-        adjustBrowserTracking(target.processIdentifier);
+    co_await m_accessibilityProvider.followAddressField(pid);
+    if (self && !token.isCancelled() && isActive(pid))
+        adjustBrowserTracking(pid);
 }
 
 QCoro::Task<std::optional<PinwellContext>>

@@ -12,8 +12,15 @@ bool isForbidden(char32_t c)
 
 bool holdsForbidden(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return isForbidden(char32_t(c.unicode())); });
+    // A plain loop over the raw units: a backup looks through notes of hundreds of megabytes, and
+    // a debug build makes a call per character of every predicate an algorithm is given.
+    const QStringView view(text);
+    const char16_t* const end = view.utf16() + view.size();
+    for (const char16_t* unit = view.utf16(); unit != end; ++unit)
+        if (*unit < 0x20 || (*unit >= 0x7F && *unit <= 0x9F))
+            if (isForbidden(*unit))
+                return true;
+    return false;
 }
 
 QString cleaned(const QString& text)

@@ -324,17 +324,23 @@ QString graphemePrefix(const QString& s, qsizetype count)
 
 qsizetype utf8Length(QStringView s)
 {
+    // A plain loop over the raw units: backups measure texts of hundreds of megabytes, and a call
+    // per unit (the view's checked index, a callback) is what a debug build would not inline.
+    const char16_t* unit = s.utf16();
+    const char16_t* const end = unit + s.size();
     qsizetype bytes = 0;
-    forEachCodePoint(s, [&](char32_t c) {
-        if (c < 0x80)
+    for (; unit != end; ++unit) {
+        const char16_t u = *unit;
+        if (u < 0x80)
             bytes += 1;
-        else if (c < 0x800)
+        else if (u < 0x800)
             bytes += 2;
-        else if (c < 0x10000)
-            bytes += 3; // lone surrogates become U+FFFD, also three bytes
-        else
+        else if (QChar::isHighSurrogate(u) && unit + 1 != end && QChar::isLowSurrogate(unit[1])) {
             bytes += 4;
-    });
+            ++unit;
+        } else
+            bytes += 3; // lone surrogates become U+FFFD, also three bytes
+    }
     return bytes;
 }
 

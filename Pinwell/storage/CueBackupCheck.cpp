@@ -5,6 +5,7 @@
 #include "Pinwell/model/FileManagerSelectedItemContext.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/PayloadIdentity.h"
+#include "Pinwell/model/UnicodeText.h"
 
 #include <QSet>
 
@@ -12,6 +13,7 @@ namespace pinwell::backupcheck {
 
 using platform::fail;
 using platform::ok;
+using text::utf8Length;
 
 namespace {
 
@@ -134,25 +136,6 @@ bool passesAttachments(const Continuation& cue)
 }
 
 } // namespace
-
-qint64 utf8Length(QStringView text)
-{
-    qint64 length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            length += 1;
-        else if (c < 0x800)
-            length += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-                 QChar::isLowSurrogate(text[i + 1].unicode())) {
-            length += 4;
-            ++i;
-        } else
-            length += 3;
-    }
-    return length;
-}
 
 bool passesText(const std::optional<QString>& text, qint64 limit)
 {

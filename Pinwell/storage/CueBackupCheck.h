@@ -4,7 +4,6 @@
 #include "Pinwell/storage/CueBackupArchive.h"
 
 #include <QDateTime>
-#include <QStringView>
 
 // The checks every cue of a backup or export passes.
 namespace pinwell::backupcheck {
@@ -19,7 +18,6 @@ constexpr qint64 largeTextLimit =
     33'554'432;                          // notes, checklist steps, messages, links, place texts
 constexpr qint64 shortTextLimit = 8'192; // file names and paths, the reminder's time zone
 constexpr qint64 maxBookmarkBytes = 1'048'576;
-qint64 utf8Length(QStringView text);
 // At most `limit` UTF-8 bytes and no U+0000.
 bool passesText(const std::optional<QString>& text, qint64 limit);
 

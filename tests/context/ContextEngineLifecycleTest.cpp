@@ -570,3 +570,104 @@ TEST_F(ContextEngineTest, anotherWindowOfTheBrowserLeavesThePageBeforeAtOnce)
     for (auto i = before; i < observations.size(); ++i)
         EXPECT_EQ(observations.at(i).context.urlString, std::nullopt);
 }
+
+class ComposerInFrontOfBrowser : public ContextEngineTest {
+protected:
+    // A started engine has read Chrome's page.
+    void readChromesPage()
+    {
+        makeEngine();
+        engine->start();
+        activate(chromePid);
+        advance(150ms);
+        ASSERT_EQ(last().context.urlString, "https://example.com/article");
+    }
+};
+
+// The composer opened from the pill takes the keyboard: the browser window the person is in stays
+// behind it, and when the composer closes the page read there is still the place at once, not
+// the browser alone until it is read again (on a loaded machine the person may point at the pill
+// again before that).
+TEST_F(ComposerInFrontOfBrowser, theBrowserWindowBackKeepsItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(readChromesPage());
+
+    activate(ownPid);
+    EXPECT_TRUE(last().isSelfInteraction);
+    tabReader.gate().hold();
+    const auto reads = tabReader.requests().size();
+    activate(chromePid);
+    EXPECT_EQ(last().context.urlString, "https://example.com/article");
+    EXPECT_EQ(last().context.windowTitle, "Article");
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+    EXPECT_EQ(engine->currentContext().urlString, "https://example.com/article");
+    tabReader.setReply(page("Next", "https://example.com/next"));
+    advance(0ms);
+    EXPECT_EQ(tabReader.requests().size(), reads + 1) << "the window is read again at once";
+    tabReader.gate().release();
+    settle();
+    EXPECT_EQ(last().context.urlString, "https://example.com/next");
+}
+
+// A read of the browser window under way when the composer takes the keyboard is not lost: the
+// page it finds is the place once the window is back, though nothing of the browser is published
+// while the program's own window is in front.
+TEST_F(ComposerInFrontOfBrowser, aReadUnderWayWhenItComesInFrontIsKept)
+{
+    makeEngine();
+    engine->start();
+    tabReader.gate().hold();
+    activate(chromePid);
+    advance(150ms);
+    ASSERT_EQ(tabReader.gate().waitingCount(), 1);
+    ASSERT_EQ(last().context.urlString, std::nullopt);
+
+    activate(ownPid);
+    const auto count = observations.size();
+    tabReader.gate().release();
+    settle();
+    EXPECT_EQ(observations.size(), count);
+
+    tabReader.gate().hold();
+    activate(chromePid);
+    EXPECT_EQ(last().context.urlString, "https://example.com/article");
+    EXPECT_EQ(engine->currentContext().urlString, "https://example.com/article");
+    tabReader.gate().release();
+}
+
+// What the program's own window was in front of is kept for that browser window alone: another
+// window of the browser (a new one), or another application in between, starts from the browser
+// alone and is read after its delay.
+TEST_F(ComposerInFrontOfBrowser, onlyTheSameBrowserWindowComesBackWithItsPage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const QList<Case> cases{
+        {"another window of the browser",
+         [this] {
+             workspace.addWindow(chromePid, 32, "New Tab - Chrome");
+             workspace.focusWindow(32);
+         }},
+        {"another application in between", [this] { activate(editorPid); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.focusWindow(31);
+        ASSERT_NO_FATAL_FAILURE(readChromesPage());
+        activate(ownPid);
+        c.meanwhile();
+        settle();
+        const auto reads = tabReader.requests().size();
+        activate(chromePid);
+        EXPECT_EQ(last().context.urlString, std::nullopt);
+        EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+        advance(149ms);
+        EXPECT_EQ(tabReader.requests().size(), reads);
+        advance(1ms);
+        EXPECT_EQ(tabReader.requests().size(), reads + 1);
+        activate(editorPid);
+        engine.reset();
+    }
+}

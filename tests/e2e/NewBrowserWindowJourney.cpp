@@ -73,8 +73,9 @@ std::optional<QString> placeNamed(const AtspiNode& application)
 } // namespace
 
 // The person points at the pill the moment the new window is in front, as they would to leave a
-// cue there: the composer that opens names the place the cue would go to. Pointing moves no
-// keyboard focus, so the browser's window stays the one in front while the place is read.
+// cue there: the composer that opens names the place the cue would go to. The composer holds the
+// keyboard while it is open and gives it back to the browser's window when it closes; a page read
+// in that window, even while the composer was open, is the place the next composer names.
 TEST_P(NewBrowserWindow, theComposerOpenedInANewWindowNeverNamesThePageBefore)
 {
     const auto& [b, kind] = GetParam();

@@ -27,6 +27,11 @@ TEST(UnicodeText, utf8Lengths)
     EXPECT_EQ(text::utf8Length(u"a\u00e9\u20ac"), 6);
     EXPECT_EQ(text::utf8Length(QString::fromUtf8("\U0001F600")), 4);
     EXPECT_EQ(text::utf8Length(QString(QChar(0xDC00))), 3);
+    const QChar high(0xD83D), low(0xDE00);
+    EXPECT_EQ(text::utf8Length(QString(QChar(u'a')) + high), 4) << "a high surrogate that ends it";
+    EXPECT_EQ(text::utf8Length(QString(high) + high + low), 7) << "only the second one is paired";
+    EXPECT_EQ(text::utf8Length(QString(low) + high), 6) << "a pair needs the high one first";
+    EXPECT_EQ(text::utf8Length(QString()), 0);
 }
 
 TEST(UnicodeText, trimmingAndCollapsing)

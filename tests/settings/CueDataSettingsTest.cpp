@@ -63,13 +63,14 @@ struct CueDataSettings : ::testing::Test {
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    // Runs `action` and waits until the area has stored the operation's outcome.
+    // Runs `action` and waits until the area has stored the operation's outcome. The bound is
+    // for an operation that never ends: a library of 270 MB takes seconds in a sanitizer build.
     void run(const std::function<void()>& action)
     {
         QSignalSpy finished(view.get(), &CueDataSettingsView::finished);
         action();
         if (finished.isEmpty()) {
-            ASSERT_TRUE(finished.wait(10000));
+            ASSERT_TRUE(finished.wait(60000));
         }
         QCoreApplication::processEvents();
     }
