@@ -1,5 +1,6 @@
 #include "X11ManagerRoundTrip.h"
 
+#include "Eavesly/x11/X11Window.h"
 #include "Platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -11,22 +12,6 @@ using pinwell::platform::applicationX11Atom;
 using pinwell::platform::applicationX11Connection;
 using pinwell::platform::sendX11RootMessage;
 using pinwell::platform::x11RootWindow;
-using pinwell::platform::xcbReply;
-
-namespace {
-
-xcb_window_t runningManager(xcb_connection_t* connection)
-{
-    const auto cookie =
-        xcb_get_property(connection, 0, x11RootWindow(connection),
-                         applicationX11Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
-    const auto reply = xcbReply<xcb_get_property_reply_t>(connection, cookie.sequence);
-    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
-        return XCB_WINDOW_NONE;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-}
-
-} // namespace
 
 X11ManagerRoundTrip::~X11ManagerRoundTrip()
 {
@@ -59,7 +44,7 @@ xcb_window_t X11ManagerRoundTrip::ask()
     auto* connection = applicationX11Connection();
     if (!connection)
         return XCB_WINDOW_NONE;
-    const xcb_window_t manager = runningManager(connection);
+    const xcb_window_t manager = windowManagerCheckWindow(connection);
     if (manager == XCB_WINDOW_NONE)
         return manager;
     // A window for each question: an answer to an earlier one, still on its way, is no answer

@@ -35,7 +35,7 @@ std::optional<xcb_window_t> rootWindowProperty(xcb_connection_t* connection, con
 
 bool windowManagerRuns(xcb_connection_t* connection)
 {
-    return rootWindowProperty(connection, "_NET_SUPPORTING_WM_CHECK").has_value();
+    return windowManagerCheckWindow(connection) != XCB_WINDOW_NONE;
 }
 
 template <typename F> void withConnection(xcb_window_t window, F&& request)
@@ -60,6 +60,11 @@ xcb_window_t serverFocus(xcb_connection_t* connection)
 }
 
 } // namespace
+
+xcb_window_t windowManagerCheckWindow(xcb_connection_t* connection)
+{
+    return rootWindowProperty(connection, "_NET_SUPPORTING_WM_CHECK").value_or(XCB_WINDOW_NONE);
+}
 
 bool windowManagerRuns()
 {

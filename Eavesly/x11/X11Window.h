@@ -50,6 +50,9 @@ void placeWindow(xcb_window_t window, const QRect& geometry);
 
 // Whether a window manager runs on the display.
 bool windowManagerRuns();
+// The running window manager's check window (_NET_SUPPORTING_WM_CHECK); none when no manager
+// runs.
+xcb_window_t windowManagerCheckWindow(xcb_connection_t* connection);
 // Hands a mapped window back from its window manager (ICCCM's withdrawal): unmapped, then the
 // manager lets it go and puts it back on the root window.
 void withdrawWindow(xcb_window_t window);
