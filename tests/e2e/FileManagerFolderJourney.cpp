@@ -161,28 +161,47 @@ protected:
         return found;
     }
 
+    // Where the file manager shows the item `name` now, among its elements of `roles`; none when
+    // it shows none there with a place on screen.
+    std::optional<QPoint> shownAt(const QString& name, const QStringList& roles)
+    {
+        const auto manager = desktop.accessibility().application(fileManager->pid());
+        if (!manager)
+            return std::nullopt;
+        for (const QString& role : roles) {
+            for (const AtspiNode& node : manager->findAll(role)) {
+                if (!(node.name() == name || node.text() == name) || !node.has(AtspiState::showing))
+                    continue;
+                const auto extents = node.screenExtents();
+                if (extents && !extents->isEmpty())
+                    return extents->center();
+            }
+        }
+        return std::nullopt;
+    }
+
     // Where the file manager shows the item `name`: an icon of its icon view, or the cell of its
     // list view that shows the name.
     std::optional<QPoint> itemOnScreen(const QString& name)
     {
-        std::optional<QPoint> at;
-        waitUntil(
+        return waitFor<QPoint>([&] { return shownAt(name, {"icon", "table cell"}); }, 20s);
+    }
+
+    // Shows the folder in the view that tells the selection, its item `name` in a row of it: a
+    // file manager still starting lets the keys pass, and the person presses them again.
+    ::testing::AssertionResult showSelectionView(const QString& chord, const QString& name)
+    {
+        const bool shown = waitUntil(
             [&] {
-                const auto manager = desktop.accessibility().application(fileManager->pid());
-                for (const QString& role : {QStringLiteral("icon"), QStringLiteral("table cell")}) {
-                    for (const AtspiNode& node : manager->findAll(role)) {
-                        if (!(node.name() == name || node.text() == name) ||
-                            !node.has(AtspiState::showing))
-                            continue;
-                        const auto extents = node.screenExtents();
-                        if (extents && !extents->isEmpty())
-                            at = extents->center();
-                    }
-                }
-                return at.has_value();
+                bringToFront();
+                desktop.input().pressChord(chord);
+                return waitUntil([&] { return shownAt(name, {"table cell"}).has_value(); }, 5s);
             },
-            20s);
-        return at;
+            45s);
+        if (!shown)
+            return ::testing::AssertionFailure()
+                   << chord << " never showed " << name << " in a row";
+        return ::testing::AssertionSuccess();
     }
 
     // A spot near the lower right corner of the icon view, where no icon is.
@@ -315,8 +334,9 @@ TEST_P(FileManagerFolderJourney, aNoteLeftOnAChosenFileWakesWhenItIsChosenAgain)
     }
     ASSERT_TRUE(open(manager.command, manager.windowClass, taxes));
     bringToFront();
-    if (!manager.selectionView.isEmpty())
-        desktop.input().pressChord(manager.selectionView);
+    if (!manager.selectionView.isEmpty()) {
+        ASSERT_TRUE(showSelectionView(manager.selectionView, "receipt.pdf"));
+    }
 
     // The composer names the file, and the note is kept at it.
     ASSERT_TRUE(choose("receipt.pdf"));
