@@ -13,11 +13,12 @@ namespace pinwell::e2e {
 inline std::optional<AtspiNode> openTrayMenuAt(PrivateDesktop& desktop, qint64 pid,
                                                const AtspiNode& application, const QString& entry)
 {
-    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pid); });
-    if (!icon)
-        return std::nullopt;
     using namespace std::chrono_literals;
     for (const auto wait : {3s, 5s, 10s}) {
+        // Where the icon is asked each time: the panel may have moved it since.
+        const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pid); });
+        if (!icon)
+            return std::nullopt;
         desktop.input().click(icon->center(), MouseButton::right);
         if (auto item = waitShowing(application, "menu item", entry, wait))
             return item;
