@@ -275,6 +275,7 @@ void ContextEngine::rememberBrowserBehindOwnWindow(const std::optional<RunningAp
 // A read of the browser window behind the program's own window, finished while that is in
 // front: its place is kept for when the window comes back.
 void ContextEngine::keepReadBehindOwnWindow(qint32 processIdentifier, std::optional<quint32> window,
+                                            const std::optional<QString>& shownTitle,
                                             qint64 generation, const PinwellContext& record,
                                             Reliability reliability)
 {
@@ -284,18 +285,20 @@ void ContextEngine::keepReadBehindOwnWindow(qint32 processIdentifier, std::optio
         behind->readGeneration != generation || behind->window != window || !front ||
         !isSelf(front->applicationId))
         return;
-    keepBrowserWindowPlace(processIdentifier, window, record, reliability);
+    keepBrowserWindowPlace(processIdentifier, window, shownTitle, record, reliability);
 }
 
 // The place read in a browser window, kept for that window while it is still the one the read
-// began in.
+// began in, showing what it showed then.
 void ContextEngine::keepBrowserWindowPlace(qint32 processIdentifier, std::optional<quint32> window,
+                                           const std::optional<QString>& shownTitle,
                                            const PinwellContext& record, Reliability reliability)
 {
-    if (!window || m_workspace.focusedWindow(processIdentifier) != window)
+    if (!window || m_workspace.focusedWindow(processIdentifier) != window ||
+        m_workspace.focusedWindowTitle(processIdentifier) != shownTitle)
         return;
-    m_browserWindowPlace = BrowserWindowPlace{processIdentifier, window, record.windowTitle,
-                                              record.urlString, reliability};
+    m_browserWindowPlace = BrowserWindowPlace{processIdentifier,  window,           shownTitle,
+                                              record.windowTitle, record.urlString, reliability};
 }
 
 // Whether the browser window the program's own window was in front of is the one come back.
@@ -308,15 +311,17 @@ bool ContextEngine::cameBackFromOwnWindow(const RunningApplication& application)
 }
 
 // The browser in front with the place read last in its focused window; the browser alone when
-// none was read there.
+// none was read there, or the window shows another page since.
 std::pair<PinwellContext, Reliability>
 ContextEngine::placeReadInFocusedWindow(const RunningApplication& application) const
 {
     PinwellContext record = applicationRecord(application);
     const qint32 pid = application.processIdentifier;
     const auto& read = m_browserWindowPlace;
+    // A window whose title changed since shows another page (a link followed, another tab).
     if (!read || read->processIdentifier != pid || !read->window ||
-        read->window != m_workspace.focusedWindow(pid))
+        read->window != m_workspace.focusedWindow(pid) ||
+        read->shownTitle != m_workspace.focusedWindowTitle(pid))
         return {record, Reliability::applicationOnly};
     record.windowTitle = read->windowTitle;
     record.urlString = read->urlString;

@@ -135,6 +135,8 @@ private:
     struct BrowserWindowPlace {
         qint32 processIdentifier = 0;
         std::optional<quint32> window;
+        // The window's own title when the read began: a page shown since names it anew.
+        std::optional<QString> shownTitle;
         std::optional<QString> windowTitle;
         std::optional<QString> urlString;
         ContextObservation::Reliability reliability = ContextObservation::Reliability::unavailable;
@@ -202,12 +204,14 @@ private:
     void rememberBrowserBehindOwnWindow(const std::optional<platform::RunningApplication>& left,
                                         qint64 lastReadGeneration);
     void keepReadBehindOwnWindow(qint32 processIdentifier, std::optional<quint32> window,
-                                 qint64 generation, const PinwellContext& record,
+                                 const std::optional<QString>& shownTitle, qint64 generation,
+                                 const PinwellContext& record,
                                  ContextObservation::Reliability reliability);
     bool cameBackFromOwnWindow(const platform::RunningApplication& application);
     std::pair<PinwellContext, ContextObservation::Reliability>
     placeReadInFocusedWindow(const platform::RunningApplication& application) const;
     void keepBrowserWindowPlace(qint32 processIdentifier, std::optional<quint32> window,
+                                const std::optional<QString>& shownTitle,
                                 const PinwellContext& record,
                                 ContextObservation::Reliability reliability);
 

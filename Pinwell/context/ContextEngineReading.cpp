@@ -103,6 +103,7 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
     const qint64 generation = ++m_readGeneration;
     const qint32 pid = target.processIdentifier;
     const auto window = m_workspace.focusedWindow(pid);
+    const auto shownTitle = m_workspace.focusedWindowTitle(pid);
     const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
     if (!self)
         co_return;
@@ -115,13 +116,13 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
     const Reliability reliability = snapshot ? Reliability::reliable : Reliability::applicationOnly;
     if (token.isCancelled() || generation != m_readGeneration || !isActive(pid) ||
         !isFrontmost(pid)) {
-        keepReadBehindOwnWindow(pid, window, generation, record, reliability);
+        keepReadBehindOwnWindow(pid, window, shownTitle, generation, record, reliability);
         co_return;
     }
     adjustBrowserTracking(pid);
     if (onBrowserContextAccessChanged)
         onBrowserContextAccessChanged(detection.accessState);
-    keepBrowserWindowPlace(pid, window, record, reliability);
+    keepBrowserWindowPlace(pid, window, shownTitle, record, reliability);
     publish(record, reliability);
     if (!record.urlString)
         co_return;

@@ -635,6 +635,29 @@ TEST_F(ComposerInFrontOfBrowser, aReadUnderWayWhenItComesInFrontIsKept)
     tabReader.gate().release();
 }
 
+// The page shown in the window may change while the program's own window is in front (a link
+// followed, another tab, a page that names itself anew): the page read before is then no longer
+// the place, and the window back is the browser alone until it is read again, at once.
+TEST_F(ComposerInFrontOfBrowser, aWindowShowingAnotherPageOnItsReturnIsNotNamedByTheOldOne)
+{
+    ASSERT_NO_FATAL_FAILURE(readChromesPage());
+
+    activate(ownPid);
+    workspace.setWindowTitle(31, "Next - Chrome");
+    tabReader.setReply(page("Next", "https://example.com/next"));
+    tabReader.gate().hold();
+    const auto reads = tabReader.requests().size();
+    activate(chromePid);
+    EXPECT_EQ(last().context.urlString, std::nullopt);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_EQ(engine->currentContext().urlString, std::nullopt);
+    advance(0ms);
+    EXPECT_EQ(tabReader.requests().size(), reads + 1) << "the window is read again at once";
+    tabReader.gate().release();
+    settle();
+    EXPECT_EQ(last().context.urlString, "https://example.com/next");
+}
+
 // What the program's own window was in front of is kept for that browser window alone: another
 // window of the browser (a new one), or another application in between, starts from the browser
 // alone and is read after its delay.
