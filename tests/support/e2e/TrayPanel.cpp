@@ -49,13 +49,12 @@ std::optional<QRect> trayIconOf(const XConnection& x, qint64 pid)
     const std::optional<xcb_window_t> icon = trayIconWindowOf(x, pid);
     if (!panel || !icon)
         return std::nullopt;
-    // trayer grows the panel after an icon docks, moves the icon into it and moves the panel
-    // back to the screen's right edge, where the desktop aligns it (`--align right`): until the
-    // icon sits inside the panel at that edge, a click at its place would miss.
+    // trayer grows the panel after an icon docks and then moves the icon into it: until the
+    // icon sits inside the panel, a click at its place would miss.
     const std::optional<QRect> area = x.rootGeometry(*icon);
     const std::optional<QRect> panelArea = x.rootGeometry(*panel);
     if (!area || !panelArea || area->width() < 2 || area->height() < 2 ||
-        !panelArea->contains(*area) || panelArea->right() != x.screenSize().width() - 1)
+        !panelArea->contains(*area))
         return std::nullopt;
     return area;
 }

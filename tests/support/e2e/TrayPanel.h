@@ -15,8 +15,7 @@ std::optional<xcb_window_t> trayPanel(const XConnection& x);
 std::optional<xcb_window_t> trayIconWindowOf(const XConnection& x, qint64 pid);
 
 // Where the tray icon of process `pid` shows inside trayer's panel, in root coordinates; none
-// while that process has no icon embedded and laid out there, in a panel at the screen's right
-// edge (as every trayer of the journeys is aligned).
+// while that process has no icon embedded and laid out there.
 std::optional<QRect> trayIconOf(const XConnection& x, qint64 pid);
 
 } // namespace pinwell::e2e
