@@ -776,7 +776,9 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     // Away from the cards, on the sidebar's edge.
     const QPoint away = gridArea->topLeft() + QPoint(-40, gridArea->height() - 20);
     s.desktop.input().movePointer(away);
-    const QImage rest = settledScreen(s.desktop, picture);
+    // The picture fades in, and the card it was under the pointer fades out: the card's look at
+    // rest is the one that stays.
+    const QImage rest = stillScreen(s.desktop, picture, std::chrono::milliseconds(600));
     keepScreenshot(s.desktop, "dashboard-grid-cards.png");
 
     // The note card's footer shows its source badge: the note glyph, light on the dark tile,
@@ -806,7 +808,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
         return meanGrey(s.desktop.capture(picture)) < meanGrey(rest) * 0.6;
     };
     ASSERT_TRUE(waitUntil(hoverLook)) << "the card takes its hover look";
-    const QImage hovered = settledScreen(s.desktop, picture);
+    const QImage hovered = stillScreen(s.desktop, picture, std::chrono::milliseconds(600));
     // Above the title, where only the picture shows through the scrim.
     const QRect aboveTitle(0, 0, picture.width(), 20);
     EXPECT_GT(slopesIn(hovered.copy(aboveTitle)), slopesIn(rest.copy(aboveTitle)) + 30)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettledCapture.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/XConnection.h"
@@ -10,7 +11,6 @@
 #include <QRect>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 // The program's pills on a private desktop, for the journeys that look at them.
 namespace pinwell::e2e {
@@ -95,21 +95,6 @@ inline bool showsWhite(const QImage& capture)
                 return true;
         }
     return false;
-}
-
-// `area` of the screen once it has stopped changing: captures a moment apart agree.
-inline QImage stillScreen(const PrivateDesktop& desktop, const QRect& area)
-{
-    using namespace std::chrono_literals;
-    QImage still;
-    waitUntil([&] {
-        std::this_thread::sleep_for(100ms);
-        const QImage now = desktop.capture(area);
-        const bool same = now == still;
-        still = now;
-        return same;
-    });
-    return still;
 }
 
 // A light desktop background, so that the black pill stands out in captures.
