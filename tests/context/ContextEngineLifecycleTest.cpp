@@ -582,6 +582,16 @@ protected:
         advance(150ms);
         ASSERT_EQ(last().context.urlString, "https://example.com/article");
     }
+    // The window back is read again at once (the held read released): its page is the place.
+    void expectReadAgainAtOnce(qsizetype readsBefore, const QString& address)
+    {
+        advance(0ms);
+        EXPECT_EQ(tabReader.requests().size(), readsBefore + 1)
+            << "the window is read again at once";
+        tabReader.gate().release();
+        settle();
+        EXPECT_EQ(last().context.urlString, address);
+    }
 };
 
 // The composer opened from the pill takes the keyboard: the browser window the person is in stays
@@ -602,11 +612,7 @@ TEST_F(ComposerInFrontOfBrowser, theBrowserWindowBackKeepsItsPage)
     EXPECT_EQ(last().reliability, Reliability::reliable);
     EXPECT_EQ(engine->currentContext().urlString, "https://example.com/article");
     tabReader.setReply(page("Next", "https://example.com/next"));
-    advance(0ms);
-    EXPECT_EQ(tabReader.requests().size(), reads + 1) << "the window is read again at once";
-    tabReader.gate().release();
-    settle();
-    EXPECT_EQ(last().context.urlString, "https://example.com/next");
+    expectReadAgainAtOnce(reads, "https://example.com/next");
 }
 
 // A read of the browser window under way when the composer takes the keyboard is not lost: the
@@ -651,11 +657,7 @@ TEST_F(ComposerInFrontOfBrowser, aWindowShowingAnotherPageOnItsReturnIsNotNamedB
     EXPECT_EQ(last().context.urlString, std::nullopt);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
     EXPECT_EQ(engine->currentContext().urlString, std::nullopt);
-    advance(0ms);
-    EXPECT_EQ(tabReader.requests().size(), reads + 1) << "the window is read again at once";
-    tabReader.gate().release();
-    settle();
-    EXPECT_EQ(last().context.urlString, "https://example.com/next");
+    expectReadAgainAtOnce(reads, "https://example.com/next");
 }
 
 // What the program's own window was in front of is kept for that browser window alone: another
